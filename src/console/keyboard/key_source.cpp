@@ -1,0 +1,157 @@
+#include "console/keyboard/key_source.h"
+
+#include <array>
+
+#include "console/frame/error_codes.h"
+#include "console/frame/stops.h"
+#include "console/platform/pc.h"
+
+namespace console {
+
+namespace {
+
+struct TableEntry {
+    std::uint8_t scan;
+    std::uint8_t code;
+};
+
+// Characters 80h, FEh and FFh pass through the table as these pseudo scan codes.
+constexpr std::uint8_t marker80 = 0xFD;
+constexpr std::uint8_t markerFE = 0xFE;
+constexpr std::uint8_t markerFF = 0xFF;
+
+constexpr std::array<TableEntry, 45> namedSection = {{
+    {0x3B, 0x20}, {0x3C, 0x21}, {0x3D, 0x22}, {0x3E, 0x23}, {0x3F, 0x24}, {0x40, 0x25}, {0x41, 0x26},
+    {0x42, 0x27}, {0x43, 0x28}, {0x44, 0x29}, {0x85, 0x2A}, {0x86, 0x2B}, {0x87, 0x2C}, {0x88, 0x2D},
+    {0x89, 0x2E}, {0x8A, 0x2F}, {0x8B, 0x30}, {0x8C, 0x31},
+    {0x1E, 'A'}, {0x30, 'B'}, {0x2E, 'C'}, {0x20, 'D'}, {0x12, 'E'}, {0x21, 'F'}, {0x22, 'G'},
+    {0x23, 'H'}, {0x17, 'I'}, {0x24, 'J'}, {0x25, 'K'}, {0x26, 'L'}, {0x32, 'M'}, {0x31, 'N'},
+    {0x18, 'O'}, {0x19, 'P'}, {0x10, 'Q'}, {0x13, 'R'}, {0x1F, 'S'}, {0x14, 'T'}, {0x16, 'U'},
+    {0x2F, 'V'}, {0x11, 'W'}, {0x2D, 'X'}, {0x15, 'Y'}, {0x2C, 'Z'},
+    {marker80, 0x80},
+}};
+
+constexpr std::array<TableEntry, 15> editSection = {{
+    {0x73, 0x02}, {0x75, 0x05}, {0x74, 0x06}, {0x47, 0x0B}, {0x77, 0x0C}, {0x4F, 0x0E}, {markerFE, 0x10},
+    {0x52, 0x12}, {0x76, 0x1A}, {0x4D, 0x1C}, {0x4B, 0x1D}, {0x48, 0x1E}, {0x50, 0x1F}, {0x53, 0x7F},
+    {markerFF, 0xFF},
+}};
+
+constexpr std::array<std::uint8_t, 18> extendedSection = {0x03, 0x0F, 0x49, 0x51, 0x72, 0x78, 0x79, 0x7A, 0x7B,
+                                                          0x7C, 0x7D, 0x7E, 0x7F, 0x80, 0x81, 0x82, 0x83, 0x84};
+
+template <std::size_t N>
+std::optional<std::uint8_t> codeOfScan(const std::array<TableEntry, N>& section, std::uint8_t scan) {
+    for (const TableEntry& e : section) {
+        if (e.scan == scan) return e.code;
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<std::uint8_t> scanOfCode(const std::array<TableEntry, N>& section, std::uint8_t code) {
+    for (const TableEntry& e : section) {
+        if (e.code == code) return e.scan;
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyCode> lookUp(std::uint8_t scan) {
+    if (const auto code = codeOfScan(namedSection, scan)) return KeyCode{KeyClass::named, *code, scan};
+    if (const auto code = codeOfScan(editSection, scan)) return KeyCode{KeyClass::edit, *code, scan};
+    for (const std::uint8_t s : extendedSection) {
+        if (s == scan) return KeyCode{KeyClass::extended, 0, scan};
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyCode> translateExtended(std::uint8_t scan) {
+    if (scan >= 0x54 && scan <= 0x71) return KeyCode{KeyClass::extended, 0, scan};
+    return lookUp(scan);
+}
+
+std::string bytes(std::initializer_list<std::uint8_t> list) {
+    std::string text;
+    for (const std::uint8_t b : list) text += static_cast<char>(b);
+    return text;
+}
+
+}  // namespace
+
+KeySource& keySource() {
+    static KeySource source;
+    return source;
+}
+
+void initKeySource() {
+    const platform::BiosData& bios = platform::pc().bios;
+    const bool modelAllows = bios.modelByte <= 0xFC || bios.modelByte == 0xFE;
+    keySource().enhancedKeyboard = modelAllows && (bios.keyboardFlags & 0x10) != 0;
+}
+
+std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard) {
+    const std::uint8_t al = key.character;
+    const std::uint8_t ah = key.scan;
+    if (al == 0 && ah == 0) return KeyCode{KeyClass::edit, 0x03, 0};
+    if (al == 0) return translateExtended(ah);
+    if (enhancedKeyboard && (al == 0xE0 || al == 0xF0)) return translateExtended(ah);
+    switch (al) {
+        case 0xFD: return std::nullopt;
+        case 0x80: return lookUp(marker80);
+        case 0xFE: return lookUp(markerFE);
+        case 0xFF: return lookUp(markerFF);
+        default: return KeyCode{KeyClass::character, al, ah};
+    }
+}
+
+std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code) {
+    if (keyClass == KeyClass::named) return scanOfCode(namedSection, code);
+    if (keyClass == KeyClass::edit) return scanOfCode(editSection, code);
+    return std::nullopt;
+}
+
+bool keyWaiting() {
+    KeySource& source = keySource();
+    if (source.lookAhead) return true;
+    platform::Pc& machine = platform::pc();
+    if (!machine.keyWaiting(source.enhancedKeyboard)) return false;
+    source.lookAhead = translateBiosKey(machine.takeKey(source.enhancedKeyboard), source.enhancedKeyboard);
+    return source.lookAhead.has_value();
+}
+
+KeyCode takeKey() {
+    KeySource& source = keySource();
+    const KeyCode key = source.lookAhead.value_or(KeyCode{});
+    source.lookAhead.reset();
+    return key;
+}
+
+std::string pollKey() {
+    platform::Pc& machine = platform::pc();
+    if (!machine.standardInputIsConsole()) {
+        const platform::ReadResult read = machine.readStandardInput();
+        if (read.status == platform::ReadStatus::error) reportFatalError(errors::deviceIoError);
+        if (read.status == platform::ReadStatus::end) stopProgram();
+        return bytes({read.byte});
+    }
+    for (;;) {
+        if (!keyWaiting()) return {};
+        const KeyCode key = takeKey();
+        switch (key.keyClass) {
+            case KeyClass::character:
+                return bytes({key.code});
+            case KeyClass::extended:
+                return bytes({0x00, key.scan});
+            case KeyClass::named:
+            case KeyClass::edit:
+                if (key.keyClass == KeyClass::named && key.code == 0x80) return bytes({0x80});
+                if (key.keyClass == KeyClass::edit && key.code == 0x10) return bytes({0xFE});
+                if (key.keyClass == KeyClass::edit && key.code == 0xFF) return bytes({0xFF});
+                if (const auto scan = tableScanOf(key.keyClass, key.code)) return bytes({0x00, *scan});
+                // Ctrl+Break has no entry: it is dropped here and never ends a wait.
+                break;
+        }
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/platform/keyboard_buffer.h"
+
+namespace console {
+
+enum class KeyClass { character, named, edit, extended };
+
+// One key as the key source delivers it. `code` is the character for Character keys and the
+// table's code for Named and Edit keys; Extended keys carry only their scan code.
+struct KeyCode {
+    KeyClass keyClass = KeyClass::character;
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    friend bool operator==(const KeyCode&, const KeyCode&) = default;
+};
+
+// The program's only reader of the keyboard, with a look-ahead of one translated key.
+struct KeySource {
+    bool enhancedKeyboard = false;
+    std::optional<KeyCode> lookAhead;
+};
+
+KeySource& keySource();
+// Chooses the keyboard functions from the machine model byte and the keyboard flags.
+void initKeySource();
+
+// The class and code of a BIOS pair, or nothing for a key that is dropped.
+std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard);
+// The scan code the table holds for a Named or Edit code.
+std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code);
+
+// Never waits; a key taken from the BIOS and translated stays in the look-ahead.
+bool keyWaiting();
+// Only after keyWaiting() said yes.
+KeyCode takeKey();
+// Never waits: the empty text, or the text of the next key (one or two characters), which is
+// taken. With standard input redirected, its next byte; at its end the program stops quietly.
+std::string pollKey();
+
+}  // namespace console

@@ -1,0 +1,356 @@
+#include "console/keyboard/number_entry.h"
+
+#include <algorithm>
+
+#include "console/frame/error_codes.h"
+#include "console/frame/message_table.h"
+#include "console/frame/stops.h"
+#include "console/keyboard/key_source.h"
+#include "console/numbers/parse_number.h"
+#include "console/platform/pc.h"
+#include "console/screen/text_screen.h"
+
+namespace console {
+
+namespace {
+
+enum EditCode : std::uint8_t {
+    wordLeft = 0x02,
+    breakKey = 0x03,
+    eraseToEnd = 0x05,
+    wordRight = 0x06,
+    backspace = 0x08,
+    tab = 0x09,
+    lineFeed = 0x0A,
+    home = 0x0B,
+    accept = 0x0D,
+    end = 0x0E,
+    insertToggle = 0x12,
+    keyLine = 0x14,
+    eraseLine = 0x15,
+    right = 0x1C,
+    left = 0x1D,
+    del = 0x7F,
+};
+
+// Control characters that the line keeps as characters; the others are edit codes.
+bool staysCharacter(std::uint8_t c) {
+    return c == 0x01 || c == 0x04 || c == 0x0F || c == 0x10 || c == 0x11 || c == 0x13 || (c >= 0x16 && c <= 0x1A);
+}
+
+bool isWordCharacter(std::uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Edits that end insert mode before they act.
+bool endsInsertMode(std::uint8_t code) {
+    switch (code) {
+        case wordLeft: case breakKey: case eraseToEnd: case wordRight: case lineFeed: case home:
+        case accept: case end: case eraseLine: case right: case left:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class LineEditor {
+public:
+    LineEditor()
+        : drawing_(!textScreen().outputRedirected), fromKeyboard_(platform::pc().standardInputIsConsole()) {}
+
+    std::string run() {
+        wrapFix();
+        while (!accepted_) {
+            if (fromKeyboard_) {
+                if (!line_.pendingGroup.empty() && !keyWaiting()) putGroupIntoLine();
+                handle(awaitKey());
+            } else {
+                handle(readInputByte());
+            }
+        }
+        return line_.text;
+    }
+
+private:
+    KeyCode awaitKey() {
+        if (drawing_) showCursor(line_.insertMode);
+        while (!keyWaiting()) {
+        }
+        if (drawing_) hideCursor();
+        return takeKey();
+    }
+
+    // Redirected input has no look-ahead: one byte at a time, NUL skipped.
+    KeyCode readInputByte() {
+        for (;;) {
+            const platform::ReadResult read = platform::pc().readStandardInput();
+            if (read.status == platform::ReadStatus::error) reportFatalError(errors::deviceIoError);
+            if (read.status == platform::ReadStatus::end) reportFatalError(errors::inputPastEndOfFile);
+            if (read.byte != 0x00) return KeyCode{KeyClass::character, read.byte, 0};
+        }
+    }
+
+    void handle(const KeyCode& key) {
+        switch (key.keyClass) {
+            case KeyClass::character:
+                if (key.code < 0x20 && !staysCharacter(key.code)) {
+                    edit(key.code == 0x1B ? std::uint8_t{eraseLine} : key.code);
+                } else {
+                    type(key.code);
+                }
+                return;
+            case KeyClass::named:
+                if (key.code == 0x80) {
+                    type(0x80);
+                } else {
+                    putGroupIntoLine();
+                    // F1 to F12 are silent; the other named keys have no meaning here.
+                    if (key.code < 0x20 || key.code > 0x2B) ringBell();
+                }
+                return;
+            case KeyClass::edit:
+                if (key.code == 0x10) {
+                    type(0xFE);
+                } else if (key.code == 0xFF) {
+                    // FFh cannot be shown in the graphics modes.
+                    const std::uint8_t mode = platform::pc().video.mode();
+                    if (mode >= 4 && mode <= 6) {
+                        putGroupIntoLine();
+                        ringBell();
+                    } else {
+                        type(0xFF);
+                    }
+                } else {
+                    edit(key.code);
+                }
+                return;
+            case KeyClass::extended:
+                putGroupIntoLine();
+                ringBell();
+                return;
+        }
+    }
+
+    void type(std::uint8_t c) {
+        if (line_.pendingGroup.size() >= EntryLine::groupSize) putGroupIntoLine();
+        line_.pendingGroup += static_cast<char>(c);
+    }
+
+    void edit(std::uint8_t code) {
+        putGroupIntoLine();
+        if (endsInsertMode(code)) line_.insertMode = false;
+        switch (code) {
+            case wordLeft: moveWordLeft(); break;
+            case breakKey: moveToEnd(); stopOnBreak();
+            case eraseToEnd: eraseFromCursor(); break;
+            case wordRight: moveWordRight(); break;
+            case lineFeed: break;
+            case home: moveHome(); break;
+            case accept: acceptLine(); break;
+            case end: moveToEnd(); break;
+            case eraseLine: eraseWholeLine(); break;
+            case right: moveRight(); break;
+            case left: moveLeft(); break;
+            case backspace: backspaceOnce(); break;
+            case tab: insertTab(); break;
+            case insertToggle: line_.insertMode = !line_.insertMode; break;
+            case keyLine: toggleKeyLine(); break;
+            case del: deleteAtCursor(); break;
+            default: ringBell(); break;
+        }
+    }
+
+    void putGroupIntoLine() {
+        if (line_.pendingGroup.empty()) return;
+        const std::string group = std::move(line_.pendingGroup);
+        line_.pendingGroup.clear();
+        std::string& text = line_.text;
+        const std::size_t before = line_.position;
+        const std::size_t lengthBefore = text.size();
+        const std::size_t grownLength =
+            line_.insertMode ? text.size() + group.size() : std::max(text.size(), before + group.size());
+        if (grownLength > EntryLine::maximumLength) {
+            ringBell();
+            return;
+        }
+        if (line_.insertMode) {
+            text.insert(before, group);
+        } else {
+            text.replace(before, std::min(group.size(), text.size() - before), group);
+        }
+        line_.position += group.size();
+        redraw(before, before, lengthBefore);
+    }
+
+    // Rewrites the line from where the change starts, blanks what it gave up, and steps back to
+    // the cursor's cell.
+    void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
+        if (!drawing_) return;
+        const std::string& text = line_.text;
+        for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
+        for (std::size_t i = changeStart; i < text.size(); ++i) putChar(static_cast<std::uint8_t>(text[i]));
+        if (text.size() < lengthBefore) {
+            const std::size_t lost = lengthBefore - text.size();
+            for (std::size_t i = 0; i < lost; ++i) putChar(' ');
+            for (std::size_t i = 0; i < lost; ++i) stepBack();
+        }
+        const std::size_t behind = text.size() - line_.position;
+        for (std::size_t i = 0; i < behind; ++i) stepBack();
+        if (behind == 0) wrapFix();
+    }
+
+    void stepBack() {
+        TextScreen& s = textScreen();
+        if (s.cursorColumn > 1) {
+            --s.cursorColumn;
+        } else {
+            s.cursorColumn = s.columns;
+            --s.cursorRow;
+        }
+    }
+
+    // Shows a cursor left one past the last column at the start of the next row instead.
+    void wrapFix() {
+        if (!drawing_) return;
+        TextScreen& s = textScreen();
+        if (s.cursorColumn <= s.columns) return;
+        const std::string& text = line_.text;
+        putChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
+        stepBack();
+    }
+
+    void moveLeft() {
+        if (line_.position == 0) return;
+        if (drawing_) stepBack();
+        --line_.position;
+    }
+
+    void moveRight() {
+        if (line_.position < line_.text.size()) {
+            if (drawing_) putChar(static_cast<std::uint8_t>(line_.text[line_.position]));
+            ++line_.position;
+            wrapFix();
+        } else {
+            type(' ');
+        }
+    }
+
+    void moveWordLeft() {
+        const std::string& text = line_.text;
+        std::size_t i = line_.position;
+        while (i > 0 && !isWordCharacter(static_cast<std::uint8_t>(text[i - 1]))) --i;
+        while (i > 0 && isWordCharacter(static_cast<std::uint8_t>(text[i - 1]))) --i;
+        while (line_.position > i) moveLeft();
+    }
+
+    void moveWordRight() {
+        const std::string& text = line_.text;
+        std::size_t i = line_.position;
+        while (i < text.size() && isWordCharacter(static_cast<std::uint8_t>(text[i]))) ++i;
+        while (i < text.size() && !isWordCharacter(static_cast<std::uint8_t>(text[i]))) ++i;
+        while (line_.position < i) moveRight();
+    }
+
+    void eraseFromCursor() {
+        const std::size_t lengthBefore = line_.text.size();
+        line_.text.resize(line_.position);
+        redraw(line_.position, line_.position, lengthBefore);
+    }
+
+    void moveHome() {
+        const std::size_t before = line_.position;
+        line_.position = 0;
+        redraw(before, before, line_.text.size());
+    }
+
+    void moveToEnd() {
+        const std::size_t before = line_.position;
+        line_.position = line_.text.size();
+        redraw(before, before, line_.text.size());
+    }
+
+    void eraseWholeLine() {
+        const std::size_t before = line_.position;
+        const std::size_t lengthBefore = line_.text.size();
+        line_.text.clear();
+        line_.position = 0;
+        redraw(0, before, lengthBefore);
+    }
+
+    void backspaceOnce() {
+        std::string& text = line_.text;
+        if (text.empty()) return;
+        const std::size_t before = line_.position;
+        const std::size_t lengthBefore = text.size();
+        if (line_.position > 0) --line_.position;
+        text.erase(line_.position, 1);
+        redraw(line_.position, before, lengthBefore);
+    }
+
+    void deleteAtCursor() {
+        std::string& text = line_.text;
+        if (line_.position >= text.size()) return;
+        const std::size_t lengthBefore = text.size();
+        text.erase(line_.position, 1);
+        redraw(line_.position, line_.position, lengthBefore);
+    }
+
+    void insertTab() {
+        line_.pendingGroup.assign(8 - line_.position % 8, ' ');
+        putGroupIntoLine();
+    }
+
+    void acceptLine() {
+        TextScreen& s = textScreen();
+        const int row = s.cursorRow;
+        const int column = s.cursorColumn;
+        moveToEnd();
+        if (drawing_) {
+            s.cursorRow = row;
+            s.cursorColumn = column;
+        } else {
+            writeText(line_.text);
+        }
+        accepted_ = true;
+    }
+
+    EntryLine line_;
+    bool drawing_;
+    bool fromKeyboard_;
+    bool accepted_ = false;
+};
+
+}  // namespace
+
+std::string editLine() { return LineEditor().run(); }
+
+Single readNumber(std::string_view prompt) {
+    for (;;) {
+        writeText(prompt);
+        putChar('?');
+        putChar(' ');
+        const std::string line = editLine();
+        newLine();
+        const ParseOutcome outcome = parseNumber(line);
+        switch (outcome.kind) {
+            case ParseOutcome::Kind::value:
+                return outcome.value;
+            case ParseOutcome::Kind::overflow:
+            case ParseOutcome::Kind::typeMismatch:
+                newLine();
+                writeText(statementErrorMessage(outcome.kind == ParseOutcome::Kind::overflow ? errors::overflow
+                                                                                              : errors::typeMismatch));
+                newLine();
+                writeText(messageText(messages::redoFromStart));
+                newLine();
+                break;
+            case ParseOutcome::Kind::refused:
+                newLine();
+                writeText(messageText(messages::redoFromStart));
+                newLine();
+                break;
+        }
+    }
+}
+
+}  // namespace console

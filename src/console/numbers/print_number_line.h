@@ -1,0 +1,11 @@
+#pragma once
+
+#include "console/numbers/single.h"
+
+namespace console {
+
+// The number's text and one space on a line of its own, from the cursor (a number that does not
+// fit on the rest of the row starts on the next one).
+void printNumberLine(Single v);
+
+}  // namespace console

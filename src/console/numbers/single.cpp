@@ -1,0 +1,54 @@
+#include "console/numbers/single.h"
+
+#include <cmath>
+
+#include "console/frame/error_codes.h"
+#include "console/frame/stops.h"
+
+namespace console {
+
+namespace {
+
+// Below this magnitude a binary64 rounds to a finite binary32; from it on, to infinity.
+constexpr double singleOverflowThreshold = 0x1.ffffffp127;  // 2^128 - 2^103
+
+Wide checked(double result) {
+    if (std::isnan(result) || std::isinf(result)) reportFatalError(errors::overflow);
+    return Wide{result};
+}
+
+}  // namespace
+
+std::optional<Single> roundToSingle(double v) {
+    if (std::isnan(v) || std::fabs(v) >= singleOverflowThreshold) return std::nullopt;
+    return Single::fromFloat(static_cast<float>(v));
+}
+
+Single::Single(Wide w) {
+    const auto rounded = roundToSingle(w.value);
+    if (!rounded) reportFatalError(errors::overflow);
+    value_ = rounded->value();
+}
+
+Wide operator+(Wide a, Wide b) { return checked(a.value + b.value); }
+Wide operator-(Wide a, Wide b) { return checked(a.value - b.value); }
+Wide operator*(Wide a, Wide b) { return checked(a.value * b.value); }
+Wide operator-(Wide a) { return Wide{-a.value}; }
+
+Wide operator/(Wide a, Wide b) {
+    if (b.value == 0.0) {
+        // 0/0 is the invalid operation, reported as an overflow.
+        reportFatalError(a.value == 0.0 || std::isnan(a.value) ? errors::overflow : errors::divisionByZero);
+    }
+    return checked(a.value / b.value);
+}
+
+Wide floorOf(Wide v) { return Wide{std::floor(v.value)}; }
+
+Comparison compareNumbers(Wide a, Wide b) {
+    if (a.value < b.value) return Comparison::less;
+    if (a.value > b.value) return Comparison::greater;
+    return Comparison::equal;
+}
+
+}  // namespace console

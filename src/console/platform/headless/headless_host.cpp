@@ -1,0 +1,47 @@
+#include "console/platform/headless/headless_host.h"
+
+#include <chrono>
+#include <thread>
+
+#include "console/platform/scan_codes.h"
+
+namespace console::platform {
+
+void HeadlessHost::pump(Pc& pc, bool idle) {
+    ++pumps_;
+    if (!pc.keyboard.empty()) return;
+    if (!scripted_) {
+        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    if (script_.empty()) {
+        if (idle) throw ScriptExhausted{};
+        return;
+    }
+    Step& next = script_.front();
+    if (next.idlePolls > 0) {
+        if (--next.idlePolls == 0) script_.pop_front();
+        return;
+    }
+    pc.keyboard.push(next.key);
+    script_.pop_front();
+}
+
+void HeadlessHost::script(BiosKey key) {
+    scripted_ = true;
+    script_.push_back(Step{key, 0});
+}
+
+void HeadlessHost::scriptIdlePolls(int count) {
+    scripted_ = true;
+    if (count > 0) script_.push_back(Step{BiosKey{}, count});
+}
+
+void HeadlessHost::scriptText(const std::string& text) {
+    for (const char c : text) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (const auto key = biosKeyForCharacter(code)) script(*key);
+    }
+}
+
+}  // namespace console::platform

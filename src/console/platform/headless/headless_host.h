@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "console/platform/host.h"
+#include "console/platform/keyboard_buffer.h"
+#include "console/platform/pc.h"
+
+namespace console::platform {
+
+// Thrown by a scripted headless host when the program waits for a key and the script has none
+// left: the way a test session ends.
+struct ScriptExhausted {};
+
+// A host that keeps everything in memory. Unscripted, it is the host of the redirected mode: no
+// key ever comes, and an idle wait sleeps a millisecond. Scripted, it feeds its keys one at a time
+// whenever the program finds the keyboard buffer empty, as a typist would.
+class HeadlessHost : public Host {
+public:
+    void pump(Pc& pc, bool idle) override;
+    void ringBell() override { ++bells_; }
+    void pause(Pc&, int milliseconds) override { pausedMilliseconds_ += milliseconds; }
+
+    // Keys for later, in order.
+    void script(BiosKey key);
+    // Polls in which no key comes, however long the program waits.
+    void scriptIdlePolls(int count);
+    // The keys that type this code page 437 text, Enter being "\r".
+    void scriptText(const std::string& text);
+
+    bool scriptDone() const { return script_.empty(); }
+    int bells() const { return bells_; }
+    int pumps() const { return pumps_; }
+    int pausedMilliseconds() const { return pausedMilliseconds_; }
+
+private:
+    struct Step {
+        BiosKey key;
+        int idlePolls = 0;
+    };
+    std::deque<Step> script_;
+    bool scripted_ = false;
+    int bells_ = 0;
+    int pumps_ = 0;
+    int pausedMilliseconds_ = 0;
+};
+
+}  // namespace console::platform

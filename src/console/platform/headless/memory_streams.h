@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/platform/host.h"
+
+namespace console::platform {
+
+// Standard input and output held in memory: the console itself for tests that draw on the
+// screen, or a redirected input script and an output transcript.
+class MemoryStreams : public StandardStreams {
+public:
+    // No input and output given: both handles are the console.
+    MemoryStreams() = default;
+
+    void redirectInput(std::string bytes);
+    void redirectOutput();
+    void failReadsAfterInput() { failAtEnd_ = true; }
+
+    bool inputIsConsole() const override { return !inputRedirected_; }
+    bool outputIsConsole() const override { return !outputRedirected_; }
+    ReadResult readByte() override;
+    void write(std::string_view bytes) override { output_.append(bytes); }
+    void flush() override { ++flushes_; }
+
+    const std::string& output() const { return output_; }
+    int flushes() const { return flushes_; }
+
+private:
+    bool inputRedirected_ = false;
+    bool outputRedirected_ = false;
+    bool failAtEnd_ = false;
+    std::string input_;
+    std::size_t inputPosition_ = 0;
+    std::string output_;
+    int flushes_ = 0;
+};
+
+}  // namespace console::platform

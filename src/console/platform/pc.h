@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/platform/host.h"
+#include "console/platform/keyboard_buffer.h"
+#include "console/platform/video_adapter.h"
+
+namespace console::platform {
+
+// The BIOS data bytes the program reads at start.
+struct BiosData {
+    std::uint8_t modelByte = 0xFC;      // F000:FFFEh, an AT-class machine
+    std::uint8_t keyboardFlags = 0x10;  // 0040:0096h, bit 4: 101/102-key keyboard
+    std::uint8_t equipment = 0x20;      // 0040:0010h, bits 4-5: 10 colour 80x25, 11 monochrome
+};
+
+// The emulated PC: its video adapter, keyboard buffer and BIOS data, with the DOS and BIOS
+// services the console calls, presented to the world by a host.
+class Pc {
+public:
+    Pc(Host& host, StandardStreams& streams, AdapterHardware hardware = AdapterHardware::vga);
+
+    VideoAdapter video;
+    KeyboardBuffer keyboard;
+    BiosData bios;
+
+    Host& host() { return host_; }
+    StandardStreams& streams() { return streams_; }
+
+    // Keyboard BIOS 01h/11h: never waits; the key stays in the buffer.
+    bool keyWaiting(bool enhanced);
+    // Keyboard BIOS 00h/10h, after keyWaiting() said yes.
+    BiosKey takeKey(bool enhanced);
+
+    // DOS 06h: one character to the console at once (the bell, on the console, rings it).
+    void consoleOutput(std::uint8_t character);
+    // DOS 0Ch/00h: the keyboard's type-ahead is discarded (redirected input is never read).
+    void discardTypeAhead();
+    // DOS 0Ch/07h: type-ahead discarded, then one key awaited, not echoed; any key ends it.
+    void waitForKeyNoEcho();
+    // DOS 3Fh on handle 0.
+    ReadResult readStandardInput() { return streams_.readByte(); }
+    // DOS 40h on handle 1.
+    void writeStandardOutput(std::string_view bytes) { streams_.write(bytes); }
+    // DOS 44h/00h
+    bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
+    bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }
+
+private:
+    Host& host_;
+    StandardStreams& streams_;
+};
+
+// The one machine the program runs on, attached by main() or by a test for its lifetime.
+Pc& pc();
+class PcAttachment {
+public:
+    explicit PcAttachment(Pc& machine);
+    ~PcAttachment();
+    PcAttachment(const PcAttachment&) = delete;
+    PcAttachment& operator=(const PcAttachment&) = delete;
+
+private:
+    Pc* previous_;
+};
+
+}  // namespace console::platform

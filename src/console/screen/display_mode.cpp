@@ -1,0 +1,162 @@
+#include "console/screen/display_mode.h"
+
+#include <array>
+#include <cstdint>
+
+#include "console/frame/error_codes.h"
+#include "console/frame/stops.h"
+#include "console/platform/pc.h"
+#include "console/screen/text_screen.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t graphicsBiosMode = 4;
+// Black, light cyan, light magenta, bright white.
+constexpr std::array<std::uint8_t, 16> modeOnePalette = {0x00, 0x3B, 0x3D, 0x3F};
+
+bool equipmentSaysMonochrome(std::uint8_t equipment) { return (equipment & 0x30) == 0x30; }
+
+struct AdapterFinding {
+    AdapterClass adapterClass = AdapterClass::cga;
+    bool colorDisplay = true;
+};
+
+AdapterFinding findAdapter() {
+    const platform::Pc& machine = platform::pc();
+    const platform::VideoAdapter& video = machine.video;
+    if (video.answersFunctionality()) {
+        return {video.supportsMode12h() ? AdapterClass::vga : AdapterClass::mcga, true};
+    }
+    const bool equipmentMono = equipmentSaysMonochrome(machine.bios.equipment);
+    if (const auto ega = video.egaInformation(); ega && ega->monochrome == equipmentMono) {
+        return {AdapterClass::ega, (ega->switches & 0x0F) <= 9};
+    }
+    if (equipmentMono) return {AdapterClass::monochrome, false};
+    return {AdapterClass::cga, true};
+}
+
+bool usesPaletteRegisters(AdapterClass c) { return c == AdapterClass::ega || c == AdapterClass::vga; }
+
+bool colorDisplayFound = true;
+
+void determineAdapter() {
+    const AdapterFinding found = findAdapter();
+    textScreen().adapterClass = found.adapterClass;
+    textScreen().equipmentSeen = platform::pc().bios.equipment;
+    colorDisplayFound = found.colorDisplay;
+}
+
+void checkArgument(int value) {
+    if (value < 0 || value > 255) reportFatalError(errors::illegalFunctionCall);
+}
+
+}  // namespace
+
+void setScreenMode(int mode) {
+    checkArgument(mode);
+    TextScreen& s = textScreen();
+    s.screenOperationRan = true;
+    if (mode != 1) reportFatalError(errors::illegalFunctionCall);
+    if (s.screenMode == 1 && s.colorSwitch == 0) return;
+
+    platform::Pc& machine = platform::pc();
+    if (machine.bios.equipment != s.equipmentSeen) determineAdapter();
+    if (s.adapterClass == AdapterClass::monochrome || !colorDisplayFound) {
+        reportFatalError(errors::illegalFunctionCall);
+    }
+    s.columns = 40;
+    s.rows = 25;
+    s.windowTop = 1;
+    s.windowBottom = 24;
+    s.textColor = 3;
+    s.fillColor = 0;
+    if (machine.video.mode() != graphicsBiosMode) {
+        machine.video.setMode(graphicsBiosMode);
+        s.blockDrawn = false;
+        if (usesPaletteRegisters(s.adapterClass)) machine.video.setBackground(0);
+        moveCursor(s.windowTop, 1);
+        redrawBottomRow();
+    }
+    if (usesPaletteRegisters(s.adapterClass)) machine.video.setAllPaletteRegisters(modeOnePalette, 0);
+    s.screenMode = 1;
+    s.colorSwitch = 0;
+    moveCursor(s.windowTop, 1);
+}
+
+void setColor(int background, int palette) {
+    checkArgument(background);
+    checkArgument(palette);
+    TextScreen& s = textScreen();
+    s.screenOperationRan = true;
+    if (s.screenMode != 1) return;
+    platform::VideoAdapter& video = platform::pc().video;
+
+    s.palette = static_cast<std::uint8_t>(palette & 1);
+    const auto number = static_cast<std::uint8_t>(background & 0x0F);
+    const auto withIntensity = static_cast<std::uint8_t>(number | (number >= 8 ? 0x10 : 0x00));
+    if (usesPaletteRegisters(s.adapterClass)) {
+        video.selectPalette(s.palette);
+        // The colour number with its bit 3 copied into bit 4, as the registers read it.
+        const auto registerValue = static_cast<std::uint8_t>((number & 0x07) | ((number & 0x08) << 1));
+        video.setPaletteRegister(0, registerValue);
+        video.setBorder(registerValue);
+        s.brightPalette = false;
+    } else {
+        video.setBackground(s.backgroundColor);
+        video.selectPalette(s.palette);
+        video.setBackground(withIntensity);
+        s.brightPalette = (withIntensity & 0x10) != 0;
+    }
+    s.backgroundColor = withIntensity;
+    s.fillColor = 0;
+}
+
+void recordStartDisplay() {
+    TextScreen& s = textScreen();
+    const platform::VideoAdapter& video = platform::pc().video;
+    determineAdapter();
+    const std::uint8_t biosMode = video.mode();
+    const bool graphics = biosMode == 4 || biosMode == 5;
+    s.screenMode = graphics ? 1 : 0;
+    s.colorSwitch = graphics ? (biosMode & 1) : 0;
+    s.columns = video.columns();
+    s.rows = video.fontRows().value_or(25);
+    s.windowTop = 1;
+    s.windowBottom = s.rows - 1;
+    s.textColor = graphics ? 3 : 7;
+    s.fillColor = graphics ? 0 : 7;
+    s.cursorRow = std::min(video.cursorRow(), s.windowBottom);
+    s.cursorColumn = video.cursorColumn();
+    s.start = StartDisplay{biosMode, s.screenMode, s.colorSwitch, s.columns, s.rows, video.cursorShape()};
+    s.screenOperationRan = false;
+}
+
+void restoreStartDisplay() {
+    TextScreen& s = textScreen();
+    if (!s.screenOperationRan) return;
+    platform::VideoAdapter& video = platform::pc().video;
+    const StartDisplay& start = s.start;
+    if (s.screenMode != start.screenMode || s.colorSwitch != start.colorSwitch || s.columns != start.columns ||
+        s.rows != start.rows) {
+        video.setMode(start.biosMode);
+        s.blockDrawn = false;
+        s.screenMode = start.screenMode;
+        s.colorSwitch = start.colorSwitch;
+        s.columns = start.columns;
+        s.rows = start.rows;
+        s.windowTop = 1;
+        s.windowBottom = start.rows - 1;
+        const bool graphics = video.graphicsMode();
+        s.textColor = graphics ? 3 : 7;
+        s.fillColor = graphics ? 0 : 7;
+        s.cursorRow = 1;
+        s.cursorColumn = 1;
+    }
+    s.keyLineShown = false;
+    redrawBottomRow();
+    if (!video.graphicsMode()) video.setCursorShape(start.cursorShape);
+}
+
+}  // namespace console

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace console {
+
+// Selects screen mode 1, the 40 x 25 grid on the four-colour graphics mode; does nothing when it is
+// already in force. Any other mode, or a display that cannot show it, is "Illegal function call".
+void setScreenMode(int mode);
+// Mode 1: background colour number (low four bits) and palette (low bit).
+void setColor(int background, int palette);
+// Adopts the display found at start, without drawing.
+void recordStartDisplay();
+// Puts the display found at start back, if a screen operation has run since.
+void restoreStartDisplay();
+
+}  // namespace console

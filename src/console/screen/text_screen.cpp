@@ -1,0 +1,237 @@
+#include "console/screen/text_screen.h"
+
+#include "console/frame/error_codes.h"
+#include "console/frame/stops.h"
+#include "console/platform/pc.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t carriageReturn = 0x0D;
+
+platform::VideoAdapter& video() { return platform::pc().video; }
+
+void touched() { textScreen().screenOperationRan = true; }
+
+void removeBlock() {
+    TextScreen& s = textScreen();
+    if (!s.blockDrawn) return;
+    video().xorCursorBlock(s.blockRow, s.blockColumn, s.blockShape);
+    s.blockDrawn = false;
+}
+
+void drawGlyph(int row, int column, std::uint8_t character, std::uint8_t color) {
+    video().setCursorPosition(row, column);
+    video().writeCharacter(character, color);
+}
+
+void writeRedirected(std::uint8_t character) {
+    TextScreen& s = textScreen();
+    if (character == carriageReturn || character == 0x0A) {
+        platform::pc().writeStandardOutput("\r\n");
+        s.outputColumn = 1;
+    } else if (character == 0x07) {
+        ringBell();
+    } else {
+        platform::pc().writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
+        ++s.outputColumn;
+    }
+}
+
+void putPrintable(std::uint8_t character) {
+    TextScreen& s = textScreen();
+    if (s.cursorColumn > s.columns) newLine();
+    drawGlyph(s.cursorRow, s.cursorColumn, character, s.textColor);
+    ++s.cursorColumn;
+}
+
+bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
+
+}  // namespace
+
+TextScreen& textScreen() {
+    static TextScreen screen;
+    return screen;
+}
+
+void clearScreen() {
+    TextScreen& s = textScreen();
+    touched();
+    s.blockDrawn = false;
+    video().scrollUp(0, 1, 1, s.rows - 1, s.columns, s.fillColor);
+    redrawBottomRow();
+    s.cursorRow = s.windowTop;
+    s.cursorColumn = 1;
+}
+
+void locate(int row, int column) {
+    const TextScreen& s = textScreen();
+    const bool rowInWindow = row >= s.windowTop && row <= s.windowBottom;
+    const bool bottomRowFree = row == s.rows && !s.keyLineShown;
+    if (row < 0 || row > 255 || column < 0 || column > 255 || !(rowInWindow || bottomRowFree) ||
+        column < 1 || column > s.columns) {
+        reportFatalError(errors::illegalFunctionCall);
+    }
+    moveCursor(row, column);
+}
+
+void moveCursor(int row, int column) {
+    TextScreen& s = textScreen();
+    touched();
+    removeBlock();
+    s.cursorRow = row;
+    s.cursorColumn = column;
+}
+
+void fitRule(std::size_t length) {
+    const TextScreen& s = textScreen();
+    const int column = s.outputRedirected ? s.outputColumn : s.cursorColumn;
+    const int room = column > s.columns ? 0 : s.columns + 1 - column;
+    if (column != 1 && (length > static_cast<std::size_t>(room) || length >= 256)) newLine();
+}
+
+void printInline(std::string_view text) {
+    fitRule(text.size());
+    writeText(text);
+}
+
+void printLine(std::string_view text) {
+    printInline(text);
+    newLine();
+}
+
+void writeText(std::string_view text) {
+    for (const char c : text) putChar(static_cast<std::uint8_t>(c));
+}
+
+void putChar(std::uint8_t character) {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected) {
+        writeRedirected(character);
+        return;
+    }
+    touched();
+    removeBlock();
+    if (character >= 0x20) {
+        putPrintable(character);
+        return;
+    }
+    switch (character) {
+        case 0x07:
+            ringBell();
+            break;
+        case 0x09:
+            do {
+                putPrintable(' ');
+            } while ((s.cursorColumn - 1) % 8 != 0);
+            break;
+        case 0x0A:
+        case carriageReturn:
+            newLine();
+            break;
+        case 0x0B:
+            s.cursorRow = s.windowTop;
+            s.cursorColumn = 1;
+            break;
+        case 0x0C:
+            video().scrollUp(0, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
+            redrawBottomRow();
+            s.cursorRow = s.windowTop;
+            s.cursorColumn = 1;
+            break;
+        case 0x1C:
+            if (s.cursorColumn < s.columns) {
+                ++s.cursorColumn;
+            } else if (s.cursorRow < s.windowBottom) {
+                ++s.cursorRow;
+                s.cursorColumn = 1;
+            }
+            break;
+        case 0x1D:
+            if (s.cursorColumn > s.columns) {
+                s.cursorColumn = s.columns;
+            } else if (s.cursorColumn > 1) {
+                --s.cursorColumn;
+            } else if (s.cursorRow > s.windowTop && !onBottomRow(s)) {
+                --s.cursorRow;
+                s.cursorColumn = s.columns;
+            }
+            break;
+        case 0x1E:
+            if (s.cursorRow > s.windowTop && !onBottomRow(s)) --s.cursorRow;
+            break;
+        case 0x1F:
+            if (s.cursorRow < s.windowBottom) ++s.cursorRow;
+            break;
+        default:
+            putPrintable(character);
+            break;
+    }
+}
+
+void newLine() {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected) {
+        writeRedirected(carriageReturn);
+        return;
+    }
+    touched();
+    removeBlock();
+    s.cursorColumn = 1;
+    if (s.cursorRow >= s.windowBottom) {
+        scrollWindow();
+        s.cursorRow = s.windowBottom;
+    } else {
+        ++s.cursorRow;
+    }
+}
+
+void scrollWindow() {
+    const TextScreen& s = textScreen();
+    video().scrollUp(1, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
+}
+
+void showCursor(bool insertMode) {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected || s.cursorColumn > s.columns) return;
+    removeBlock();
+    s.blockShape = insertMode ? platform::CursorShape::lowerHalf : platform::CursorShape::fullBlock;
+    s.blockRow = s.cursorRow;
+    s.blockColumn = s.cursorColumn;
+    video().xorCursorBlock(s.blockRow, s.blockColumn, s.blockShape);
+    s.blockDrawn = true;
+}
+
+void hideCursor() { removeBlock(); }
+
+void toggleKeyLine() {
+    TextScreen& s = textScreen();
+    s.keyLineShown = !s.keyLineShown;
+    redrawBottomRow();
+}
+
+void redrawBottomRow() {
+    const TextScreen& s = textScreen();
+    touched();
+    std::string row(static_cast<std::size_t>(s.columns), ' ');
+    if (s.keyLineShown) {
+        row.clear();
+        for (std::size_t key = 0; key < s.functionKeyTexts.size(); ++key) {
+            std::string label = s.functionKeyTexts[key].substr(0, 6);
+            label.resize(6, ' ');
+            row += static_cast<char>('1' + key);
+            row += label;
+            row += ' ';
+        }
+        row.resize(static_cast<std::size_t>(s.columns), ' ');
+    }
+    const std::uint8_t color = s.keyLineShown ? s.textColor : 0;
+    for (int column = 1; column <= s.columns; ++column) {
+        drawGlyph(s.rows, column, static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]), color);
+    }
+}
+
+void ringBell() { platform::pc().consoleOutput(0x07); }
+
+}  // namespace console

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/platform/video_adapter.h"
+
+namespace console {
+
+enum class AdapterClass { cga, mcga, ega, vga, monochrome };
+
+// What the display held when the program started, for putting it back at the stop.
+struct StartDisplay {
+    std::uint8_t biosMode = 3;
+    std::uint8_t screenMode = 0;
+    std::uint8_t colorSwitch = 0;
+    int columns = 80;
+    int rows = 25;
+    std::uint16_t cursorShape = 0x0607;
+};
+
+// The program's one output device: a grid of character cells with a cursor, a scrolling text
+// window (rows 1 to 24 in the quiz's mode) and a bottom row outside it. Rows and columns are
+// 1-based; cursorColumn one past the last column is the pending-wrap state.
+struct TextScreen {
+    int columns = 40;
+    int rows = 25;
+    int windowTop = 1;
+    int windowBottom = 24;
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    std::uint8_t textColor = 3;
+    std::uint8_t fillColor = 0;
+    bool cursorVisible = false;
+    bool keyLineShown = false;
+    std::array<std::string, 5> functionKeyTexts{};
+    // With standard output redirected, written text goes there as bytes and is not drawn; this
+    // counts the bytes since the last line end written there, from 1.
+    bool outputRedirected = false;
+    int outputColumn = 1;
+
+    // The block cursor currently drawn, if any.
+    bool blockDrawn = false;
+    int blockRow = 0;
+    int blockColumn = 0;
+    platform::CursorShape blockShape = platform::CursorShape::fullBlock;
+
+    // Display mode and colours.
+    std::uint8_t screenMode = 0;
+    std::uint8_t colorSwitch = 0;
+    std::uint8_t backgroundColor = 0;
+    std::uint8_t palette = 0;
+    bool brightPalette = false;
+    AdapterClass adapterClass = AdapterClass::vga;
+    std::uint8_t equipmentSeen = 0;
+    StartDisplay start{};
+    bool screenOperationRan = false;
+};
+
+TextScreen& textScreen();
+
+void clearScreen();
+// Refuses (fatal "Illegal function call") a row outside the text window, row 25 while the key
+// labels are shown, and a column outside the row.
+void locate(int row, int column);
+void moveCursor(int row, int column);
+void printInline(std::string_view text);
+void printLine(std::string_view text);
+void writeText(std::string_view text);
+void putChar(std::uint8_t character);
+void newLine();
+void scrollWindow();
+// Starts a text that does not fit on the rest of the row on the next row instead.
+void fitRule(std::size_t length);
+void showCursor(bool insertMode);
+void hideCursor();
+void toggleKeyLine();
+void redrawBottomRow();
+// The bell, through the console.
+void ringBell();
+
+}  // namespace console

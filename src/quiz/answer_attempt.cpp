@@ -1,0 +1,70 @@
+#include "console/keyboard/number_entry.h"
+#include "console/numbers/number_text.h"
+#include "console/screen/text_screen.h"
+#include "quiz/quiz_state.h"
+
+namespace quiz {
+
+using namespace console;
+
+namespace {
+
+constexpr std::string_view entryRowBlank = "                       ";  // columns 1 to 23 of row 14
+constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
+
+bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
+
+// The slot shows the two characters after the sign position of the number's text.
+std::string shownTextOf(Single value) { return numberText(value).substr(1, 2); }
+
+void blankEntryRow() {
+    locate(14, 1);
+    printLine(entryRowBlank);
+}
+
+void check(AnswerSlot& slot, Wide expected) {
+    if (!sameNumber(slot.enteredValue, expected)) slot.shownText = slot.placeholder;
+}
+
+}  // namespace
+
+void drawSlots(const QuizState& state) {
+    for (const AnswerSlot& slot : state.slots) {
+        locate(10, slot.column);
+        printLine(slot.shownText);
+    }
+}
+
+bool allAnswered(const QuizState& state) {
+    for (const AnswerSlot& slot : state.slots) {
+        if (isOpen(slot)) return false;
+    }
+    return true;
+}
+
+bool runAttempt(QuizState& state) {
+    for (const SlotIndex index : askingOrder) {
+        blankEntryRow();
+        AnswerSlot& slot = state.slots[index];
+        if (!isOpen(slot)) continue;
+        locate(14, 1);
+        slot.enteredValue = readNumber(slot.prompt);
+        slot.shownText = shownTextOf(slot.enteredValue);
+        drawSlots(state);
+    }
+    blankEntryRow();
+
+    auto& slots = state.slots;
+    const Wide hydrogenPairs = state.carbonCount + state.familyOffset;
+    const Single expectedA((sameNumber(hydrogenPairs / 2 - floorOf(hydrogenPairs / 2), 0)) ? 1.0 : 2.0);
+    check(slots[slotA], expectedA);
+    // Reckoned with the c the pupil entered, so a b that fits a wrong c passes until c is put right.
+    const Single expectedB(Single(hydrogenPairs * expectedA / 2) + slots[slotC].enteredValue);
+    check(slots[slotB], expectedB);
+    check(slots[slotC], Single(expectedA * state.carbonCount));
+    check(slots[slotD], Single(hydrogenPairs * expectedA));
+    drawSlots(state);
+    return allAnswered(state);
+}
+
+}  // namespace quiz

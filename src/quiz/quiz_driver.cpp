@@ -1,0 +1,82 @@
+#include <string_view>
+
+#include "console/numbers/print_number_line.h"
+#include "console/numbers/random_source.h"
+#include "console/screen/display_mode.h"
+#include "console/screen/text_screen.h"
+#include "quiz/quiz_state.h"
+
+namespace quiz {
+
+using namespace console;
+
+namespace {
+
+constexpr std::string_view instructionLine = "Equilibrez l'\x82quation bilan suivante";
+// Its first 40 characters fill row 22 exactly, so no space stands between "entiers" and "et".
+constexpr std::string_view coefficientNote = "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles";
+constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H";
+
+}  // namespace
+
+QuizState makeQuizState() {
+    QuizState state;
+    state.slots[slotA] = AnswerSlot{'a', "a ", "a= ", 1, "", Single{}};
+    state.slots[slotB] = AnswerSlot{'b', "b ", "b=", 12, "", Single{}};
+    state.slots[slotC] = AnswerSlot{'c', "c ", "c=", 20, "", Single{}};
+    state.slots[slotD] = AnswerSlot{'d', "d ", "d=", 30, "", Single{}};
+    return state;
+}
+
+void startEquation(QuizState& state) {
+    clearScreen();
+    state.failedAttempts = Single(state.failedAttempts - 1);
+    locate(4, 2);
+    printLine(instructionLine);
+    locate(22, 1);
+    printInline(coefficientNote);
+    state.carbonCount = Single(floorOf(nextRandom() * 30) + 1);
+    locate(1, 30);
+    printNumberLine(state.equationNumber);
+    state.familyOffset = Single(floorOf(nextRandom() * 3) - 1);
+    if (sameNumber(state.carbonCount, 1)) state.familyOffset = Single(Wide{1});
+    locate(10, 1);
+    printLine(formulaSkeleton);
+    locate(10, 35);
+    printLine("O");
+    locate(11, 3);
+    printNumberLine(state.carbonCount);
+    locate(11, 7);
+    printNumberLine(Single((state.carbonCount + state.familyOffset) * 2));
+    locate(11, 16);
+    printLine("2");
+    locate(11, 26);
+    printLine("2");
+    locate(11, 34);
+    printLine("2");
+    drawSlots(state);
+}
+
+void runQuiz() {
+    QuizState state = makeQuizState();
+    showTitle();
+    setScreenMode(1);
+    state.equationNumber = Single(Wide{1});
+    state.failedAttempts = Single(Wide{1});
+    for (;;) {
+        startEquation(state);
+        for (;;) {
+            locate(1, 35);
+            printNumberLine(state.failedAttempts);
+            const bool solved = runAttempt(state);
+            state.failedAttempts = Single(state.failedAttempts + 1);
+            if (solved) {
+                state.equationNumber = Single(state.equationNumber + 1);
+                showCongratulation();
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace quiz
