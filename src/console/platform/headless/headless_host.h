@@ -23,6 +23,8 @@ public:
     void ringBell() override { ++bells_; }
     void pause(Pc&, int milliseconds) override { pausedMilliseconds_ += milliseconds; }
 
+    // From now on, a wait for a key that the script cannot feed ends the session.
+    void endWhenScriptRunsOut() { scripted_ = true; }
     // Keys for later, in order.
     void script(BiosKey key);
     // Polls in which no key comes, however long the program waits.

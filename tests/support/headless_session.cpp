@@ -1,0 +1,89 @@
+#include "support/headless_session.h"
+
+#include <gtest/gtest.h>
+
+#include "console/frame/program_frame.h"
+#include "console/keyboard/key_source.h"
+#include "console/platform/code_page_437.h"
+#include "console/platform/program_stop.h"
+#include "console/screen/display_mode.h"
+#include "console/screen/text_screen.h"
+
+namespace test_support {
+
+using namespace console;
+
+namespace {
+
+platform::MemoryStreams& configured(platform::MemoryStreams& streams, const SessionOptions& options) {
+    if (options.redirectedInput) streams.redirectInput(*options.redirectedInput);
+    if (options.outputRedirected) streams.redirectOutput();
+    return streams;
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(SessionOptions options)
+    : pc(host, configured(streams, options), options.hardware), attachment_(pc) {
+    host.endWhenScriptRunsOut();
+    resetConsoleState();
+    initKeySource();
+    recordStartDisplay();
+    frameState().inputRedirected = options.redirectedInput.has_value();
+    frameState().outputRedirected = options.outputRedirected;
+    textScreen().outputRedirected = options.outputRedirected;
+}
+
+std::string HeadlessSession::row(int r) const { return cells(r, 1, pc.video.columns()); }
+
+std::string HeadlessSession::cells(int r, int from, int to) const {
+    std::string text;
+    for (int column = from; column <= to; ++column) {
+        text += platform::utf8OfCodePage437(pc.video.cell(r, column).character);
+    }
+    return text;
+}
+
+std::uint8_t HeadlessSession::pixel(int r, int column) const { return pc.video.cell(r, column).foreground; }
+
+std::uint32_t HeadlessSession::rgb(int r, int column) const { return pc.video.rgbOfPixel(pixel(r, column)); }
+
+std::uint32_t HeadlessSession::backgroundRgb(int r, int column) const {
+    return pc.video.rgbOfPixel(pc.video.cell(r, column).background);
+}
+
+void HeadlessSession::press(platform::PcKey key, platform::Modifiers modifiers) {
+    if (const auto bios = platform::biosKeyFor(key, modifiers)) host.script(*bios);
+}
+
+void HeadlessSession::pressCharacter(char c, platform::Modifiers modifiers) {
+    if (const auto bios = platform::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers)) host.script(*bios);
+}
+
+std::optional<int> HeadlessSession::run(void (*entry)()) {
+    try {
+        return runProgram(pc, entry);
+    } catch (const platform::ScriptExhausted&) {
+        return std::nullopt;
+    }
+}
+
+std::uint16_t HeadlessSession::stopCodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::ProgramStop&) {
+        return frameState().stopCode;
+    } catch (const platform::ScriptExhausted&) {
+        return frameState().stopCode;
+    }
+    ADD_FAILURE() << "the program did not stop";
+    return 0;
+}
+
+void HeadlessSession::enterQuizMode() {
+    setScreenMode(1);
+    clearScreen();
+    setColor(15, 0);
+}
+
+}  // namespace test_support

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "console/platform/headless/headless_host.h"
+#include "console/platform/headless/memory_streams.h"
+#include "console/platform/pc.h"
+#include "console/platform/scan_codes.h"
+
+namespace test_support {
+
+struct SessionOptions {
+    console::platform::AdapterHardware hardware = console::platform::AdapterHardware::vga;
+    std::optional<std::string> redirectedInput;  // standard input is the console when absent
+    bool outputRedirected = false;
+};
+
+// One emulated PC on a headless host, attached for the test's lifetime, with the console state
+// started afresh as at program start.
+class HeadlessSession {
+public:
+    explicit HeadlessSession(SessionOptions options = {});
+
+    console::platform::HeadlessHost host;
+    console::platform::MemoryStreams streams;
+    console::platform::Pc pc;
+
+    // A row of the screen as UTF-8, every column of the mode in force.
+    std::string row(int row) const;
+    // Columns from..to (inclusive) of a row, as UTF-8.
+    std::string cells(int row, int from, int to) const;
+    // The glyph's pixel value of a cell and the colour it shows as 0xRRGGBB.
+    std::uint8_t pixel(int row, int column) const;
+    std::uint32_t rgb(int row, int column) const;
+    std::uint32_t backgroundRgb(int row, int column) const;
+
+    // Keys for later, fed one at a time as the program asks.
+    void type(const std::string& text) { host.scriptText(text); }
+    void press(console::platform::PcKey key, console::platform::Modifiers modifiers = {});
+    void pressCharacter(char c, console::platform::Modifiers modifiers);
+
+    // Runs a program entry as main() does (start-up, entry, stop) until it stops or the script
+    // runs out; the exit status, or nothing when the script ran out first.
+    std::optional<int> run(void (*entry)());
+    // Runs an action that must stop the program (a fatal error, a break); the stop code it set.
+    static std::uint16_t stopCodeOf(const std::function<void()>& action);
+    // Puts the screen in the quiz's mode with its colours, as the title screen does.
+    void enterQuizMode();
+
+private:
+    console::platform::PcAttachment attachment_;
+};
+
+}  // namespace test_support
