@@ -9,7 +9,8 @@ namespace console {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide128;  // the one extension allowed: a 128-bit product
+// unsigned __int128 is a compiler extension; __extension__ keeps -Wpedantic quiet about it.
+__extension__ typedef unsigned __int128 Wide128;
 
 // A positive binary value with a 64-bit significand, significand × 2^exponent, top bit set. The
 // digits are worked out in this precision, carried by hand so that they do not depend on the
@@ -45,11 +46,11 @@ constexpr Extended multiply(Extended a, Extended b) {
     return roundToExtended(product, exponent);
 }
 
-// 10^n rounded to the nearest Extended, worked out exactly at compile time in a 256-bit integer
-// (little-endian 32-bit limbs). A negative power is 2^255 / 10^-n, whose quotient keeps at least
-// 68 bits for the powers used here, and whose remainder is never zero (10^-n is not a power of 2).
+// 10^n rounded to the nearest Extended, worked out exactly at compile time in a 256-bit integer.
+// A negative power starts as the quotient 2^255 / 10^-n, which keeps at least 68 bits for the
+// powers used here and never divides evenly.
 constexpr Extended powerOfTen(int n) {
-    std::array<std::uint32_t, 8> limbs{};
+    std::array<std::uint32_t, 8> limbs{};  // least significant first; the value is limbs × 2^exponent
     int exponent = 0;
     bool inexact = false;
     if (n >= 0) {
@@ -75,21 +76,16 @@ constexpr Extended powerOfTen(int n) {
             inexact = inexact || remainder != 0;
         }
     }
-    // Bring the leading bit to bit 255, then the top 128 bits (with a sticky bit for the rest)
-    // round like any product.
-    int top = 255;
-    while (((limbs[static_cast<std::size_t>(top / 32)] >> (top % 32)) & 1) == 0) --top;
-    const int shift = 255 - top;
-    std::array<std::uint32_t, 8> shifted{};
-    for (int i = 0; i < 256; ++i) {
-        if (i - shift >= 0 && ((limbs[static_cast<std::size_t>((i - shift) / 32)] >> ((i - shift) % 32)) & 1) != 0) {
-            shifted[static_cast<std::size_t>(i / 32)] |= std::uint32_t{1} << (i % 32);
-        }
+    while ((limbs[7] >> 31) == 0) {
+        for (std::size_t i = 7; i > 0; --i) limbs[i] = (limbs[i] << 1) | (limbs[i - 1] >> 31);
+        limbs[0] <<= 1;
+        --exponent;
     }
-    Wide128 high = 0;
-    for (std::size_t i = 8; i-- > 4;) high = (high << 32) | shifted[i];
-    inexact = inexact || shifted[0] != 0 || shifted[1] != 0 || shifted[2] != 0 || shifted[3] != 0;
-    return roundToExtended(high | (inexact ? 1 : 0), exponent - shift + 128);
+    // The top 128 bits round like a product, with everything below folded into a sticky bit.
+    Wide128 top = 0;
+    for (std::size_t i = 8; i-- > 4;) top = (top << 32) | limbs[i];
+    inexact = inexact || limbs[0] != 0 || limbs[1] != 0 || limbs[2] != 0 || limbs[3] != 0;
+    return roundToExtended(top | (inexact ? 1 : 0), exponent + 128);
 }
 
 // Factors 10^(±a·8^j) for a = 1 to 7 and j = 0, 1: a Single's decimal exponent lies within ±46,
