@@ -1,0 +1,25 @@
+# Sourced by the run and test scripts: makes sure the Debian packages they need are installed.
+# As root it installs what is missing; otherwise it prints the apt-get line to run and stops.
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing ${missing[*]}..." >&2
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq >&2
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    else
+        echo "These packages are needed: sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+build_packages=(cmake ninja-build g++ libncurses-dev)
+test_packages=(libgtest-dev tmux)
