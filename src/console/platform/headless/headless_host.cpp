@@ -14,6 +14,11 @@ void HeadlessHost::pump(Pc& pc, bool idle) {
         if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
+    if (script_.empty() && idle && refill_) {
+        // A copy, so that the refill may replace itself.
+        const auto refill = refill_;
+        refill();
+    }
     if (script_.empty()) {
         if (idle) throw ScriptExhausted{};
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "console/platform/host.h"
@@ -32,6 +33,10 @@ public:
     // The keys that type this code page 437 text, Enter being "\r".
     void scriptText(const std::string& text);
 
+    // Asked for more keys when the program waits and the script is empty (a test's pupil that
+    // reads the screen); a wait it leaves unfed ends the session.
+    void onScriptEmpty(std::function<void()> refill) { refill_ = std::move(refill); }
+
     bool scriptDone() const { return script_.empty(); }
     int bells() const { return bells_; }
     int pumps() const { return pumps_; }
@@ -43,6 +48,7 @@ private:
         int idlePolls = 0;
     };
     std::deque<Step> script_;
+    std::function<void()> refill_;
     bool scripted_ = false;
     int bells_ = 0;
     int pumps_ = 0;

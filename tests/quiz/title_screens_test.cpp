@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/keyboard/key_source.h"
+#include "console/numbers/random_source.h"
+#include "console/screen/display_mode.h"
+#include "console/screen/text_screen.h"
+#include "quiz/quiz_state.h"
+#include "support/compound_draws.h"
+#include "support/headless_session.h"
+
+namespace {
+
+using namespace console;
+using test_support::HeadlessSession;
+
+std::string padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
+
+TEST(TitleScreenTest, TitleRowsAndColours) {
+    HeadlessSession session;
+    session.host.onScriptEmpty([&] {
+        EXPECT_EQ(session.row(5), padded("              Combustion"));
+        EXPECT_EQ(session.row(8), padded("              (complete)"));
+        EXPECT_EQ(session.row(11), padded("                  des"));
+        EXPECT_EQ(session.row(13), padded("             Flamivolbures"));
+        EXPECT_EQ(session.row(23), "         Appuyez sur une touche         ");
+        for (int r : {1, 4, 6, 12, 14, 22, 24, 25}) EXPECT_EQ(session.row(r), std::string(40, ' ')) << r;
+        EXPECT_EQ(session.pixel(5, 15), 3);
+        EXPECT_EQ(session.rgb(5, 15), 0xAA5500u);
+        EXPECT_EQ(session.backgroundRgb(5, 15), 0xFFFFFFu);
+        EXPECT_EQ(session.backgroundRgb(20, 20), 0xFFFFFFu);
+        EXPECT_EQ(textScreen().cursorColumn, 41) << "the prompt fills row 23 and is not ended";
+        session.host.onScriptEmpty({});
+        session.type(" ");
+    });
+    quiz::showTitle();
+    EXPECT_TRUE(session.host.scriptDone());
+}
+
+TEST(TitleScreenTest, AKeyAlreadyWaitingEndsTheWaitAfterOneDrawAndIsConsumed) {
+    HeadlessSession session;
+    session.enterQuizMode();
+    session.pc.keyboard.push({0x1E, 'a'});
+    session.pc.keyboard.push({0x30, 'b'});
+    randomState() = randomStartState;
+    quiz::waitForAnyKey();
+    EXPECT_EQ(randomState(), 11837123u) << "exactly one draw";
+    EXPECT_EQ(pollKey(), "b") << "the first key was consumed, the second is still there";
+}
+
+TEST(TitleScreenTest, EveryPollDrawsOneValueAndUnreportedKeysDoNotEndTheWait) {
+    HeadlessSession session;
+    session.enterQuizMode();
+    session.host.scriptIdlePolls(5);
+    session.host.script({0x00, 0x00});  // Ctrl+Break: discarded by the poll
+    session.host.script({0x0E, 0xFD});  // FDh: dropped
+    session.host.script({0x1C, 0x0D});
+    randomState() = randomStartState;
+    quiz::waitForAnyKey();
+    // Five empty polls; one that discards Ctrl+Break and then finds the dropped FDh (a dropped
+    // key leaves the keyboard test false); one for Enter.
+    std::uint32_t expected = randomStartState;
+    for (int i = 0; i < 7; ++i) expected = (expected * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    EXPECT_EQ(randomState(), expected);
+}
+
+TEST(TitleScreenTest, CongratulationOverTheSolvedEquation) {
+    HeadlessSession session;
+    session.enterQuizMode();
+    quiz::QuizState state = quiz::makeQuizState();
+    randomState() = test_support::stateDrawing(4, 1);
+    quiz::startEquation(state);
+    const std::string row10 = session.row(10);
+    session.type("x");
+    quiz::showCongratulation();
+    EXPECT_EQ(session.row(18), padded("         BRAVO !"));
+    EXPECT_EQ(session.row(22), padded("       Appuyez sur une touche"));
+    EXPECT_EQ(session.row(23), std::string(40, ' ')) << "no part of the note is left";
+    EXPECT_EQ(session.row(10), row10) << "the equation stays";
+    EXPECT_EQ(std::make_pair(textScreen().cursorRow, textScreen().cursorColumn), std::make_pair(24, 1));
+}
+
+// The first equation depends on how long the title waits: one draw per poll.
+TEST(TitleScreenTest, FirstEquationDependsOnTheNumberOfTitlePolls) {
+    std::set<std::string> formulas;
+    for (int polls = 0; polls < 12; ++polls) {
+        HeadlessSession session;
+        session.host.scriptIdlePolls(polls);
+        session.type(" ");
+        EXPECT_FALSE(session.run([] { quiz::runQuiz(); }).has_value());
+        formulas.insert(session.row(11));
+    }
+    EXPECT_GT(formulas.size(), 3u);
+}
+
+}  // namespace
