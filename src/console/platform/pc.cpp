@@ -38,6 +38,11 @@ BiosKey Pc::takeKey(bool enhanced) {
     return *key;
 }
 
+ReadResult Pc::readStandardInput() {
+    host_.pump(*this, false);
+    return streams_.readByte();
+}
+
 void Pc::consoleOutput(std::uint8_t character) {
     if (streams_.outputIsConsole()) {
         if (character == 0x07) host_.ringBell();

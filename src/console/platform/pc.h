@@ -40,8 +40,8 @@ public:
     void discardTypeAhead();
     // DOS 0Ch/07h: type-ahead discarded, then one key awaited, not echoed; any key ends it.
     void waitForKeyNoEcho();
-    // DOS 3Fh on handle 0.
-    ReadResult readStandardInput() { return streams_.readByte(); }
+    // DOS 3Fh on handle 0. The host still gets its turn, to show the screen.
+    ReadResult readStandardInput();
     // DOS 40h on handle 1.
     void writeStandardOutput(std::string_view bytes) { streams_.write(bytes); }
     // DOS 44h/00h

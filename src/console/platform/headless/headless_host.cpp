@@ -9,20 +9,19 @@ namespace console::platform {
 
 void HeadlessHost::pump(Pc& pc, bool idle) {
     ++pumps_;
-    if (!pc.keyboard.empty()) return;
+    // Scripted keys are keys still to be pressed: only a keyboard test that finds none waiting
+    // lets the next one come, never a discard of the type-ahead.
+    if (!idle || !pc.keyboard.empty()) return;
     if (!scripted_) {
-        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
-    if (script_.empty() && idle && refill_) {
+    if (script_.empty() && refill_) {
         // A copy, so that the refill may replace itself.
         const auto refill = refill_;
         refill();
     }
-    if (script_.empty()) {
-        if (idle) throw ScriptExhausted{};
-        return;
-    }
+    if (script_.empty()) throw ScriptExhausted{};
     Step& next = script_.front();
     if (next.idlePolls > 0) {
         if (--next.idlePolls == 0) script_.pop_front();

@@ -1,0 +1,246 @@
+#include "console/platform/terminal/terminal_host.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/platform/pc.h"
+#include "console/platform/program_stop.h"
+#include "console/platform/scan_codes.h"
+#include "console/platform/terminal/key_decoder.h"
+#include "console/platform/terminal/screen_presenter.h"
+#include "console/platform/terminal/terminal_colors.h"
+#include "console/platform/terminal/terminal_database.h"
+#include "console/platform/terminal/terminal_signals.h"
+
+namespace console::platform {
+
+struct TerminalHost::State {
+    bool draws = false;
+    int terminalFd = -1;  // whose modes are set and restored
+    int keyFd = -1;       // polled for keys; -1 when keys do not come from the terminal
+    termios shellModes{};
+    SCREEN* screen = nullptr;
+    FILE* ownedOutput = nullptr;
+    FILE* ownedInput = nullptr;
+    KeyDecoder decoder;
+    std::optional<ScreenPresenter> presenter;
+    std::vector<BiosKey> decoded;
+
+    ~State();
+    void handleSignals(Pc& pc);
+    void present(Pc& pc);
+    void waitForInput(Pc& pc, int timeoutMilliseconds);
+    void readKeys(Pc& pc);
+};
+
+namespace {
+
+constexpr int escapeDelayMilliseconds = 25;
+
+// Glyphs and typed characters travel as UTF-8; a locale of another encoding would lose them.
+void chooseCharacterLocale() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+}
+
+// Raw keys without ncurses' help: its own mode setting goes to its output, which is not the
+// terminal here. Output processing stays, for whatever reaches standard error.
+termios rawKeyModes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+bool noColorRequested() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+TerminalHost::State::~State() {
+    if (screen != nullptr) {
+        endwin();
+        // ncurses restored the modes of its own output; the keys-only terminal is ours to restore.
+        ::tcsetattr(terminalFd, TCSADRAIN, &shellModes);
+        delscreen(screen);
+    }
+    removeSignalHandlers();
+    if (ownedOutput != nullptr) std::fclose(ownedOutput);
+    if (ownedInput != nullptr) std::fclose(ownedInput);
+}
+
+std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error) {
+    chooseCharacterLocale();
+    auto state = std::make_unique<TerminalHost::State>();
+    state->draws = role == TerminalRole::screenAndKeys;
+    state->terminalFd = state->draws ? STDOUT_FILENO : STDIN_FILENO;
+    const bool readsKeys = ::isatty(STDIN_FILENO) == 1;
+    if (::isatty(state->terminalFd) != 1) {
+        error = state->draws ? "cannot use the terminal: standard output is not a terminal"
+                             : "cannot use the terminal: standard input is not a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || term[0] == '\0') {
+        error = "cannot use the terminal: TERM is not set";
+        return nullptr;
+    }
+    if (!terminalTypeUsable(term, state->terminalFd, state->draws, error)) return nullptr;
+    if (::tcgetattr(state->terminalFd, &state->shellModes) != 0) {
+        error = std::string("cannot use the terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
+
+    // ncurses leaves alone the signals that already have handlers.
+    installSignalHandlers(readsKeys);
+    FILE* output = stdout;
+    FILE* input = stdin;
+    if (!state->draws) output = state->ownedOutput = std::fopen("/dev/null", "w");
+    if (!readsKeys) input = state->ownedInput = std::fopen("/dev/null", "r");
+    if (output == nullptr || input == nullptr) {
+        error = std::string("cannot use the terminal: /dev/null: ") + std::strerror(errno);
+        return nullptr;
+    }
+    state->screen = newterm(term, output, input);
+    if (state->screen == nullptr) {
+        error = std::string("cannot use the terminal (TERM=") + term + ")";
+        return nullptr;
+    }
+
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    // Every update is drawn in full; ncurses would otherwise cut it short when keys are waiting.
+    typeahead(-1);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    nodelay(stdscr, TRUE);
+    set_escdelay(escapeDelayMilliseconds);
+    if (readsKeys) {
+        state->keyFd = STDIN_FILENO;
+        raw();
+        keypad(stdscr, TRUE);
+    } else {
+        // The terminal shows only; Ctrl+C typed there still interrupts.
+        cbreak();
+    }
+
+    std::string leave;
+    std::string enter;
+    if (state->draws) {
+        ColorDepth depth = ColorDepth::none;
+        if (!noColorRequested() && has_colors() && start_color() == OK) {
+            depth = colorDepthOf(COLORS, false);
+            // Around the grid, and for the size message, the terminal's own colours.
+            use_default_colors();
+        }
+        state->presenter.emplace(depth);
+        // Clears the alternate screen and sends keypad-transmit now, before the first key.
+        werase(stdscr);
+        wnoutrefresh(stdscr);
+        doupdate();
+        leave = capabilityBytes({"sgr0", "cnorm", "rmkx", "rmcup"});
+        enter = capabilityBytes({"smcup", "smkx", "civis"});
+    } else {
+        const termios keyModes = rawKeyModes(state->shellModes);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+    }
+    armTerminalRestore(state->terminalFd, state->shellModes, leave, enter);
+    return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(state)));
+}
+
+TerminalHost::TerminalHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+TerminalHost::~TerminalHost() = default;
+
+void TerminalHost::pump(Pc& pc, bool idle) {
+    state_->handleSignals(pc);
+    state_->present(pc);
+    state_->waitForInput(pc, idle && pc.keyboard.empty() ? 1 : 0);
+}
+
+void TerminalHost::ringBell() {
+    if (state_->draws) beep();
+}
+
+void TerminalHost::pause(Pc& pc, int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        state_->handleSignals(pc);
+        state_->present(pc);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        state_->waitForInput(pc, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 10)));
+    }
+}
+
+void TerminalHost::State::handleSignals(Pc& pc) {
+    const SignalEvents events = takeSignalEvents();
+    if (events.stopSignal != 0) throw ProgramStop{128 + events.stopSignal};
+    for (int i = 0; i < events.interrupts; ++i) pc.keyboard.push(*biosKeyFor(PcKey::ctrlBreak));
+    if (events.continued) {
+        reapplyProgramModes();
+        if (presenter) presenter->invalidate(true);
+    }
+    if (events.resized && presenter) {
+        winsize size{};
+        if (::ioctl(terminalFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            resize_term(size.ws_row, size.ws_col);
+        }
+        presenter->invalidate(true);
+    }
+}
+
+void TerminalHost::State::present(Pc& pc) {
+    if (presenter) presenter->present(pc.video);
+}
+
+void TerminalHost::State::waitForInput(Pc& pc, int timeoutMilliseconds) {
+    if (keyFd < 0) {
+        if (timeoutMilliseconds > 0) ::poll(nullptr, 0, timeoutMilliseconds);
+        return;
+    }
+    pollfd watched{keyFd, POLLIN, 0};
+    if (::poll(&watched, 1, timeoutMilliseconds) <= 0) return;  // EINTR: signals are seen next turn
+    if ((watched.revents & POLLIN) != 0) readKeys(pc);
+    if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramStop{128 + SIGHUP};
+}
+
+void TerminalHost::State::readKeys(Pc& pc) {
+    decoded.clear();
+    wint_t input = 0;
+    for (;;) {
+        const int status = wget_wch(stdscr, &input);
+        if (status == ERR) break;
+        if (status == KEY_CODE_YES) {
+            const char* name = keyname(static_cast<int>(input));
+            decoder.feed(TerminalInput::ofKeyCode(name != nullptr ? name : ""), decoded);
+        } else {
+            decoder.feed(TerminalInput::ofCharacter(static_cast<char32_t>(input)), decoded);
+        }
+    }
+    decoder.endOfInput(decoded);
+    for (const BiosKey key : decoded) pc.keyboard.push(key);
+}
+
+}  // namespace console::platform

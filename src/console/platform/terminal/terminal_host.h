@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/platform/host.h"
+
+namespace console::platform {
+
+enum class TerminalRole {
+    // Standard output is a terminal: the grid is drawn there. Keys come from it when standard
+    // input is that terminal too; otherwise the program reads standard input itself and the
+    // terminal only shows.
+    screenAndKeys,
+    // Standard output is redirected but standard input is a terminal: nothing is drawn, keys are
+    // read from standard input in raw mode.
+    keysOnly,
+};
+
+// Presents the emulated PC in a terminal through ncurses: the grid at the top left, the PC's
+// colours as near as the terminal has them, the terminal's keys as BIOS pairs. The terminal is put
+// back as it was when the host is destroyed, and by its signal handlers on a crash.
+class TerminalHost : public Host {
+public:
+    struct State;
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    // SIGTERM and SIGHUP, a lost terminal, and SIGINT when keys do not come from the terminal,
+    // end the program from here with ProgramStop{128 + signal}.
+    void pump(Pc& pc, bool idle) override;
+    void ringBell() override;
+    void pause(Pc& pc, int milliseconds) override;
+
+private:
+    explicit TerminalHost(std::unique_ptr<State> state);
+    friend std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error);
+
+    std::unique_ptr<State> state_;
+};
+
+// Sets up the terminal for `role`. When that cannot be done (unknown TERM, a terminal that cannot
+// place the cursor, no terminal where the role needs one) it returns nullptr with a one-line
+// reason in `error`, and the terminal is left as it was.
+std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error);
+
+}  // namespace console::platform

@@ -1,0 +1,210 @@
+#include "console/platform/terminal/terminal_signals.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace console::platform {
+
+namespace {
+
+static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
+
+std::atomic<int> interrupts{0};
+std::atomic<int> stopSignal{0};
+std::atomic<int> resized{0};
+std::atomic<int> continued{0};
+bool interruptIsKey_ = true;
+
+// Everything a handler needs, in plain storage: handlers may neither allocate nor call ncurses.
+struct RestoreState {
+    std::atomic<int> armed{0};
+    int fd = -1;
+    termios shellModes{};
+    termios programModes{};
+    std::array<char, 512> leave{};
+    std::size_t leaveLength = 0;
+    std::array<char, 512> enter{};
+    std::size_t enterLength = 0;
+};
+RestoreState restore;
+
+constexpr std::array<int, 4> plainSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array<int, 8> crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+constexpr std::array<int, 2> jobSignals = {SIGTSTP, SIGCONT};
+
+struct sigaction previousActions[NSIG];
+bool installed = false;
+std::array<char, 1 << 16> alternateStack{};
+bool alternateStackIsOurs = false;
+
+void writeAll(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t wrote = ::write(restore.fd, bytes, length);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        bytes += wrote;
+        length -= static_cast<std::size_t>(wrote);
+    }
+}
+
+void leaveTerminal() {
+    if (restore.armed.load() == 0) return;
+    const int savedErrno = errno;
+    writeAll(restore.leave.data(), restore.leaveLength);
+    ::tcsetattr(restore.fd, TCSANOW, &restore.shellModes);
+    errno = savedErrno;
+}
+
+void enterTerminal() {
+    if (restore.armed.load() == 0) return;
+    const int savedErrno = errno;
+    ::tcsetattr(restore.fd, TCSANOW, &restore.programModes);
+    writeAll(restore.enter.data(), restore.enterLength);
+    errno = savedErrno;
+}
+
+void onInterrupt(int) {
+    if (interruptIsKey_) {
+        interrupts.fetch_add(1);
+    } else if (stopSignal.exchange(SIGINT) != 0) {
+        leaveTerminal();
+        ::_exit(128 + SIGINT);
+    }
+}
+
+// The host ends the program at its next turn; if it asked already and nobody came, it ends now.
+void onTermination(int signal) {
+    if (stopSignal.exchange(signal) != 0) {
+        leaveTerminal();
+        ::_exit(128 + signal);
+    }
+}
+
+void onResize(int) { resized.store(1); }
+void onContinue(int) { continued.store(1); }
+
+void onSuspend(int) {
+    leaveTerminal();
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, nullptr, &ours);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGTSTP, &byDefault, nullptr);
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+    ::raise(SIGTSTP);  // stopped here until SIGCONT
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    enterTerminal();
+    continued.store(1);
+}
+
+void onCrash(int signal, siginfo_t* info, void*) {
+    leaveTerminal();
+    restore.armed.store(0);
+    ::sigaction(signal, &previousActions[signal], nullptr);
+    // A fault comes back when the faulting instruction runs again, now to the previous handler;
+    // a signal that was sent has to be sent again.
+    if (info == nullptr || info->si_code <= 0) ::raise(signal);
+}
+
+void atExit() {
+    // exit() without unwinding (or after main) while the terminal is still ours.
+    leaveTerminal();
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, &previousActions[signal]);
+}
+
+}  // namespace
+
+void installSignalHandlers(bool interruptIsKey) {
+    if (installed) return;
+    installed = true;
+    interruptIsKey_ = interruptIsKey;
+    interrupts.store(0);
+    stopSignal.store(0);
+    resized.store(0);
+    continued.store(0);
+
+    // A stack overflow can still report on a stack of its own, unless a sanitizer keeps one.
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        stack_t ours{};
+        ours.ss_sp = alternateStack.data();
+        ours.ss_size = alternateStack.size();
+        alternateStackIsOurs = ::sigaltstack(&ours, nullptr) == 0;
+    }
+
+    install(SIGINT, onInterrupt, SA_RESTART);
+    install(SIGTERM, onTermination, SA_RESTART);
+    install(SIGHUP, onTermination, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGTSTP, onSuspend, SA_RESTART);
+    for (const int signal : crashSignals) {
+        struct sigaction action {};
+        action.sa_sigaction = onCrash;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, &previousActions[signal]);
+    }
+    static const bool atExitRegistered = std::atexit(atExit) == 0;
+    (void)atExitRegistered;
+}
+
+void armTerminalRestore(int fd, const termios& shellModes, std::string_view leave, std::string_view enter) {
+    restore.armed.store(0);
+    restore.fd = fd;
+    restore.shellModes = shellModes;
+    if (::tcgetattr(fd, &restore.programModes) != 0) restore.programModes = shellModes;
+    restore.leaveLength = std::min(leave.size(), restore.leave.size());
+    std::memcpy(restore.leave.data(), leave.data(), restore.leaveLength);
+    restore.enterLength = std::min(enter.size(), restore.enter.size());
+    std::memcpy(restore.enter.data(), enter.data(), restore.enterLength);
+    restore.armed.store(1);
+}
+
+SignalEvents takeSignalEvents() {
+    SignalEvents events;
+    events.interrupts = interrupts.exchange(0);
+    events.stopSignal = stopSignal.load();
+    events.resized = resized.exchange(0) != 0;
+    events.continued = continued.exchange(0) != 0;
+    return events;
+}
+
+void reapplyProgramModes() {
+    if (restore.armed.load() == 0) return;
+    ::tcsetattr(restore.fd, TCSANOW, &restore.programModes);
+}
+
+void removeSignalHandlers() {
+    if (!installed) return;
+    restore.armed.store(0);
+    for (const int signal : plainSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+    for (const int signal : jobSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+    for (const int signal : crashSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+    if (alternateStackIsOurs) {
+        stack_t none{};
+        none.ss_flags = SS_DISABLE;
+        ::sigaltstack(&none, nullptr);
+        alternateStackIsOurs = false;
+    }
+    installed = false;
+}
+
+}  // namespace console::platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace console::platform {
+
+// What arrived by signal since the host last looked.
+struct SignalEvents {
+    int interrupts = 0;   // SIGINT sent from outside
+    int stopSignal = 0;   // SIGTERM, SIGHUP (or SIGINT when it is no key): the program is to end
+    bool resized = false;
+    bool continued = false;  // back from a job-control stop: modes and screen to be put back
+};
+
+// Installed before ncurses starts, so that it leaves these signals to us.
+void installSignalHandlers(bool interruptIsKey);
+// From here on a crash, a second SIGTERM/SIGHUP or a job-control stop puts `shellModes` back on
+// `fd` and writes `leave`; going on after a stop writes `enter` and the modes found on `fd` now.
+void armTerminalRestore(int fd, const termios& shellModes, std::string_view leave, std::string_view enter);
+SignalEvents takeSignalEvents();
+// The program's modes again, when something else may have changed them while we were stopped.
+void reapplyProgramModes();
+// The handlers found at install go back; nothing is restored from a handler any more.
+void removeSignalHandlers();
+
+}  // namespace console::platform
