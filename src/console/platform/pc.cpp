@@ -8,11 +8,32 @@ namespace {
 
 Pc* attached = nullptr;
 
-// Keys that only the enhanced functions report: the standard ones skip them, as a PC BIOS does.
+// The buffer holds the pairs of the enhanced functions (10h/11h). The standard ones (00h/01h) see
+// the same buffer through the compatibility rules of a PC BIOS: keys an 83/84-key keyboard never
+// had are thrown away, and the marks of the separate cursor block and keypad are removed.
 bool enhancedOnly(BiosKey key) {
+    if (key.scan == 0xE0) return false;                 // keypad Enter and slash: translated below
     if (key.scan >= 0x85) return true;                  // F11, F12 and the new Ctrl/Alt combinations
-    if (key.character == 0xE0 && key.scan != 0) return false;  // grey keys: translated below
-    return key.character == 0xF0;
+    if (key.character == 0xF0) return key.scan != 0;    // F0h from Alt and the keypad is a character
+    if (key.character != 0x00) return false;
+    // The new Alt combinations below 85h: Esc, Backspace, Enter, the punctuation keys, keypad *,
+    // - and +, and the keypad's centre key.
+    switch (key.scan) {
+        case 0x01: case 0x0E: case 0x1A: case 0x1B: case 0x1C: case 0x27: case 0x28: case 0x29:
+        case 0x2B: case 0x33: case 0x34: case 0x35: case 0x37: case 0x4A: case 0x4C: case 0x4E:
+            return true;
+        default:
+            return false;
+    }
+}
+
+BiosKey standardForm(BiosKey key) {
+    if (key.scan == 0xE0) {
+        key.scan = key.character == 0x0D || key.character == 0x0A ? 0x1C : 0x35;
+    } else if (key.character == 0xE0 && key.scan != 0) {
+        key.character = 0x00;
+    }
+    return key;
 }
 
 }  // namespace
@@ -34,8 +55,7 @@ BiosKey Pc::takeKey(bool enhanced) {
     auto key = keyboard.take();
     assert(key && "takeKey() without a waiting key");
     if (!key) return BiosKey{};
-    if (!enhanced && key->character == 0xE0 && key->scan != 0) key->character = 0;
-    return *key;
+    return enhanced ? *key : standardForm(*key);
 }
 
 ReadResult Pc::readStandardInput() {

@@ -114,13 +114,15 @@ std::optional<BiosKey> biosKeyFor(PcKey key, Modifiers m) {
 
 std::optional<BiosKey> biosKeyForCharacter(std::uint8_t c, Modifiers m) {
     if (c >= 0x80) return BiosKey{0x00, c};
+    // With Alt or Ctrl the BIOS goes by the key, whatever Shift does to its character; the space
+    // bar keeps its space.
+    if (c == ' ' && (m.alt || m.ctrl)) return BiosKey{0x39, 0x20};
     if (m.alt) {
-        if (std::isalpha(c)) return BiosKey{scanOfAscii(c), 0x00};
-        if (c >= '1' && c <= '9') return BiosKey{static_cast<std::uint8_t>(0x78 + (c - '1')), 0x00};
-        if (c == '0') return BiosKey{0x81, 0x00};
-        if (c == '-') return BiosKey{0x82, 0x00};
-        if (c == '=') return BiosKey{0x83, 0x00};
-        return std::nullopt;
+        if (c < 0x20 || c == 0x7F) return std::nullopt;
+        const std::uint8_t scan = scanOfAscii(c);
+        // The digit row with Alt has scan codes of its own (Alt+1 78h ... Alt+= 83h).
+        if (scan >= 0x02 && scan <= 0x0D) return BiosKey{static_cast<std::uint8_t>(scan + 0x76), 0x00};
+        return BiosKey{scan, 0x00};
     }
     if (m.ctrl) {
         if (std::isalpha(c)) {
@@ -130,9 +132,9 @@ std::optional<BiosKey> biosKeyForCharacter(std::uint8_t c, Modifiers m) {
             case '2': case '@': return BiosKey{0x03, 0x00};
             case '6': case '^': return BiosKey{0x07, 0x1E};
             case '-': case '_': return BiosKey{0x0C, 0x1F};
-            case '[': return BiosKey{0x1A, 0x1B};
-            case ']': return BiosKey{0x1B, 0x1D};
-            case '\\': return BiosKey{0x2B, 0x1C};
+            case '[': case '{': return BiosKey{0x1A, 0x1B};
+            case ']': case '}': return BiosKey{0x1B, 0x1D};
+            case '\\': case '|': return BiosKey{0x2B, 0x1C};
             default: return std::nullopt;
         }
     }

@@ -27,8 +27,8 @@ struct Modifiers {
 std::optional<BiosKey> biosKeyFor(PcKey key, Modifiers modifiers = {});
 
 // The pair for a typed character of code page 437: letters, digits and punctuation with the scan
-// code of their key, Ctrl+letter as 01h-1Ah, Alt+letter and Alt+digit as extended keys, and
-// characters above 7Fh as from the numeric keypad with Alt (scan code 0).
+// code of their key, Ctrl+letter as 01h-1Ah, Alt with a letter, digit or punctuation key as an
+// extended key, and characters above 7Fh as from the numeric keypad with Alt (scan code 0).
 std::optional<BiosKey> biosKeyForCharacter(std::uint8_t character, Modifiers modifiers = {});
 
 }  // namespace console::platform
