@@ -173,12 +173,17 @@ std::string exactNumberText(float v) {
     std::string body;
     if (std::abs(exponent - n) > 7 || exponent > 7) {
         body = kept.substr(0, 1);
-        if (n > 1) body += "." + kept.substr(1);
+        if (n > 1) {
+            body += '.';
+            body += kept.substr(1);
+        }
         std::string magnitude = std::to_string(std::abs(exponent - 1));
         if (magnitude.size() < 2) magnitude.insert(magnitude.begin(), '0');
         body += (exponent - 1 < 0 ? "E-" : "E+") + magnitude;
     } else if (exponent <= 0) {
-        body = "." + std::string(static_cast<std::size_t>(-exponent), '0') + kept;
+        body = ".";
+        body.append(static_cast<std::size_t>(-exponent), '0');
+        body += kept;
     } else if (n <= exponent) {
         body = kept + std::string(static_cast<std::size_t>(exponent - n), '0');
     } else {

@@ -78,8 +78,9 @@ void stopProgram() {
         restoreStartDisplay();
     }
     machine.streams().flush();
-    // Reports of failures end with a failure status; a break and the end of input do not.
-    const bool failed = isStatementError(frame.stopCode) || isStartUpError(frame.stopCode);
+    // Every report is of a failure and ends with a failure status; a break and the end of input
+    // do not.
+    const bool failed = frame.stopCode != 0 && frame.stopCode != errors::breakKey;
     throw platform::ProgramStop{failed ? 1 : 0};
 }
 

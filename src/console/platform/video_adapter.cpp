@@ -96,9 +96,15 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
     const Cell blank = graphicsMode()
                            ? Cell{' ', fill, fill, 0}
                            : Cell{' ', static_cast<std::uint8_t>(fill & 0x0F), static_cast<std::uint8_t>((fill >> 4) & 0x07), 0};
+    const auto first = static_cast<std::size_t>(left - 1);
+    const auto count = static_cast<std::size_t>(right - left + 1);
     for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            at(row, column) = row + lines <= bottom ? at(row + lines, column) : blank;
+        Cell* target = &cells_[static_cast<std::size_t>(row - 1)][first];
+        if (row + lines <= bottom) {
+            const Cell* source = &cells_[static_cast<std::size_t>(row + lines - 1)][first];
+            std::copy(source, source + count, target);
+        } else {
+            std::fill(target, target + count, blank);
         }
     }
     changed();

@@ -1,5 +1,7 @@
 #include "console/screen/text_screen.h"
 
+#include <algorithm>
+
 #include "console/frame/error_codes.h"
 #include "console/frame/stops.h"
 #include "console/platform/pc.h"
@@ -102,6 +104,17 @@ void printLine(std::string_view text) {
 }
 
 void writeText(std::string_view text) {
+    TextScreen& s = textScreen();
+    // Redirected, a run without control codes goes out in one write; nothing else differs.
+    if (s.outputRedirected) {
+        const bool plain =
+            std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x20; });
+        if (plain) {
+            platform::pc().writeStandardOutput(text);
+            s.outputColumn += static_cast<int>(text.size());
+            return;
+        }
+    }
     for (const char c : text) putChar(static_cast<std::uint8_t>(c));
 }
 

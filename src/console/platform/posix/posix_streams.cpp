@@ -1,23 +1,34 @@
 #include "console/platform/posix/posix_streams.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include "console/platform/program_stop.h"
 
 namespace console::platform {
 
 namespace {
-constexpr std::size_t outputBufferLimit = 1 << 16;
+
+// A descriptor left non-blocking by whoever opened it must still behave as a blocking stream.
+bool retryLater(int fd, short events) {
+    if (errno == EINTR) return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd watched{fd, events, 0};
+    while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
+    return true;
 }
+
+}  // namespace
 
 PosixStreams::PosixStreams() : inputIsTerminal_(::isatty(0) == 1), outputIsTerminal_(::isatty(1) == 1) {
     // A closed pipe must come back as a write error, not kill the process unreported.
     std::signal(SIGPIPE, SIG_IGN);
-    output_.reserve(outputBufferLimit);
 }
 
 PosixStreams::~PosixStreams() {
@@ -34,7 +45,7 @@ ReadResult PosixStreams::readByte() {
         ssize_t got = 0;
         do {
             got = ::read(0, input_.data(), input_.size());
-        } while (got < 0 && errno == EINTR);
+        } while (got < 0 && retryLater(0, POLLIN));
         if (got < 0) return ReadResult{ReadStatus::error, 0};
         if (got == 0) {
             inputEnded_ = true;
@@ -47,20 +58,41 @@ ReadResult PosixStreams::readByte() {
 }
 
 void PosixStreams::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() <= output_.size() - outputUsed_) {
+        // The common case, mostly a single byte (the screen writes byte by byte).
+        if (bytes.size() == 1) {
+            output_[outputUsed_++] = bytes.front();
+            return;
+        }
+        std::memcpy(output_.data() + outputUsed_, bytes.data(), bytes.size());
+        outputUsed_ += bytes.size();
+        return;
+    }
     if (outputFailed_) return;
-    output_.append(bytes);
-    if (output_.size() >= outputBufferLimit) flush();
+    flush();
+    if (bytes.size() > output_.size()) {
+        writeAll(bytes);
+        return;
+    }
+    std::memcpy(output_.data(), bytes.data(), bytes.size());
+    outputUsed_ = bytes.size();
 }
 
 void PosixStreams::flush() {
+    const std::size_t used = outputUsed_;
+    outputUsed_ = 0;
+    writeAll(std::string_view(output_.data(), used));
+}
+
+void PosixStreams::writeAll(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < output_.size() && !outputFailed_) {
-        const ssize_t wrote = ::write(1, output_.data() + done, output_.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
+    while (done < bytes.size() && !outputFailed_) {
+        const ssize_t wrote = ::write(1, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && retryLater(1, POLLOUT)) continue;
         if (wrote <= 0) {
             const int error = wrote < 0 ? errno : EIO;
             outputFailed_ = true;
-            output_.clear();
             const std::string message = std::string("combustion: cannot write standard output: ") +
                                         std::strerror(error) + "\n";
             [[maybe_unused]] const ssize_t ignored = ::write(2, message.data(), message.size());
@@ -68,7 +100,6 @@ void PosixStreams::flush() {
         }
         done += static_cast<std::size_t>(wrote);
     }
-    output_.clear();
 }
 
 }  // namespace console::platform

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "console/platform/host.h"
 
@@ -24,13 +24,19 @@ public:
     void flush() override;
 
 private:
+    // Writes all of it to file descriptor 1; a failure stops the program (status 1, one line on
+    // standard error).
+    void writeAll(std::string_view bytes);
+
     bool inputIsTerminal_;
     bool outputIsTerminal_;
     std::array<unsigned char, 65536> input_{};
     std::size_t inputStart_ = 0;
     std::size_t inputEnd_ = 0;
     bool inputEnded_ = false;
-    std::string output_;
+    // Fixed in size, so memory stays flat however long the session.
+    std::array<char, 65536> output_{};
+    std::size_t outputUsed_ = 0;
     bool outputFailed_ = false;
 };
 

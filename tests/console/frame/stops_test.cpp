@@ -1,0 +1,221 @@
+#include "console/frame/stops.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "console/frame/error_codes.h"
+#include "console/frame/message_table.h"
+#include "console/keyboard/key_source.h"
+#include "console/keyboard/number_entry.h"
+#include "console/screen/display_mode.h"
+#include "console/screen/text_screen.h"
+#include "support/headless_session.h"
+
+namespace {
+
+using namespace console;
+using test_support::HeadlessSession;
+using test_support::SessionOptions;
+
+const std::regex reportAddress("[0-9A-F]{4}:[0-9A-F]{4}");
+
+std::string padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
+
+struct StopCase {
+    const char* name;
+    void (*entry)();
+    std::string keys;                     // typed before the stop
+    std::vector<std::string> rowsAtStop;  // rows 1 up, as the stop leaves them; XXXX:XXXX for the address
+    bool keyPrompt;
+    int status;
+};
+
+const StopCase stopCases[] = {
+    {"statement error",
+     [] {
+         setScreenMode(1);
+         locate(0, 1);
+     },
+     "",
+     {padded(""), "Illegal function call in module COMBUSTN", padded(" at address XXXX:XXXX"), padded(""),
+      padded("Hit any key to return to system"), padded("")},
+     true, 1},
+    {"break in an entry",
+     [] {
+         setScreenMode(1);
+         locate(3, 1);
+         readNumber("a= ");
+     },
+     "12\x03",
+     {padded(""), padded(""), padded("a= ? 12*Break*"), padded("Hit any key to return to system"), padded("")},
+     true, 0},
+    {"start-up error",
+     [] {
+         setScreenMode(1);
+         reportFatalError(0x9800);
+     },
+     "",
+     {padded(""), padded("Requires DOS 2.10 or later"), padded("")},
+     false, 1},
+};
+
+std::vector<std::string> topRows(const HeadlessSession& session, std::size_t count) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 1; r <= count; ++r) {
+        rows.push_back(std::regex_replace(session.row(static_cast<int>(r)), reportAddress, "XXXX:XXXX"));
+    }
+    return rows;
+}
+
+TEST(FrameStopOnTheConsole, ShowsTheReportAndTheKeyPromptThenWaitsForAKey) {
+    for (const StopCase& c : stopCases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSession session;
+        session.type(c.keys);
+        const std::optional<int> status = session.run(c.entry);
+        EXPECT_EQ(topRows(session, c.rowsAtStop.size()), c.rowsAtStop);
+        if (c.keyPrompt) {
+            EXPECT_EQ(status, std::nullopt) << "the stop waits for a key that never comes";
+            EXPECT_GE(session.host.pausedMilliseconds(), 200);
+            EXPECT_LE(session.host.pausedMilliseconds(), 300);
+        } else {
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(session.host.pausedMilliseconds(), 0);
+            EXPECT_EQ(session.pc.video.mode(), 4) << "a start-up error puts nothing back";
+        }
+    }
+}
+
+TEST(FrameStopOnTheConsole, AKeyEndsThePromptAndTheStartDisplayComesBack) {
+    for (const StopCase& c : stopCases) {
+        if (!c.keyPrompt) continue;
+        SCOPED_TRACE(c.name);
+        HeadlessSession session;
+        session.type(c.keys + "x");
+        EXPECT_EQ(session.run(c.entry), c.status);
+        EXPECT_TRUE(session.host.scriptDone()) << "the key is consumed";
+        EXPECT_EQ(session.pc.video.mode(), 3) << "the start's BIOS mode";
+        EXPECT_EQ(session.pc.video.columns(), 80);
+    }
+}
+
+struct RedirectedCase {
+    const char* name;
+    void (*entry)();
+    std::string output;  // XXXX:XXXX for the address
+    int status;
+};
+
+TEST(FrameStopRedirected, WritesTheReportToStandardOutputWithoutPromptAndGivesTheStatus) {
+    const RedirectedCase cases[] = {
+        {"statement error", [] { reportFatalError(errors::illegalFunctionCall); },
+         "\r\nIllegal function call in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"input past end of file", [] { reportFatalError(errors::inputPastEndOfFile); },
+         "\r\nInput past end of file in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"statement error without a message", [] { reportFatalError(200); },
+         "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"code that is no error number", [] { reportFatalError(0x4000); },
+         "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"start-up error", [] { reportFatalError(0x9802); }, "\r\nOut of memory", 1},
+        {"allocation failure", [] { throw std::bad_alloc(); },
+         "\r\nOut of memory in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"break", [] {
+             writeText("a= ? 1");
+             stopOnBreak();
+         },
+         "a= ? 1*Break*", 0},
+        {"end of input in a key wait", [] {
+             for (;;) pollKey();
+         },
+         "", 0},
+        {"quiet stop", [] { stopProgram(); }, "", 0},
+    };
+    for (const RedirectedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSession session(SessionOptions{.redirectedInput = "", .outputRedirected = true});
+        EXPECT_EQ(session.run(c.entry), c.status);
+        EXPECT_EQ(std::regex_replace(session.streams.output(), reportAddress, "XXXX:XXXX"), c.output);
+        EXPECT_GE(session.streams.flushes(), 1) << "standard output is flushed at the stop";
+        EXPECT_EQ(session.host.pausedMilliseconds(), 0);
+    }
+}
+
+TEST(FrameStopRedirected, ReadErrorOnStandardInputIsDeviceIoError) {
+    const RedirectedCase cases[] = {
+        {"in a key wait", [] {
+             for (;;) pollKey();
+         },
+         "\r\nDevice I/O error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+        {"in an entry", [] { readNumber("a= "); },
+         "a= ? \r\nDevice I/O error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
+    };
+    for (const RedirectedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSession session(SessionOptions{.redirectedInput = "12", .outputRedirected = true});
+        session.streams.failReadsAfterInput();
+        EXPECT_EQ(session.run(c.entry), c.status);
+        EXPECT_EQ(std::regex_replace(session.streams.output(), reportAddress, "XXXX:XXXX"), c.output);
+    }
+}
+
+TEST(FrameStopRedirected, ReportAddressIdentifiesThePlaceThatFailed) {
+    auto addressOf = [](void (*entry)()) {
+        HeadlessSession session(SessionOptions{.redirectedInput = "", .outputRedirected = true});
+        session.run(entry);
+        std::smatch match;
+        const std::string& output = session.streams.output();
+        return std::regex_search(output, match, reportAddress) ? match.str() : std::string("none");
+    };
+    const auto refusedLocate = [] { locate(26, 1); };
+    EXPECT_EQ(addressOf(refusedLocate), addressOf(refusedLocate)) << "stable from run to run";
+    EXPECT_NE(addressOf(refusedLocate), addressOf([] { reportFatalError(errors::illegalFunctionCall); }));
+}
+
+TEST(FrameMessageTable, LooksUpNumbersExactly) {
+    struct Case {
+        std::uint16_t number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x1005, "Illegal function call"},
+        {0x1006, "Overflow"},
+        {0x1007, "Out of memory"},
+        {0x100B, "Division by zero"},
+        {0x100D, "Type mismatch"},
+        {0x1018, "Device timeout"},
+        {0x1019, "Device fault"},
+        {0x101B, "Out of paper"},
+        {0x1039, "Device I/O error"},
+        {0x1044, "Device unavailable"},
+        {0x1046, "Permission denied"},
+        {0x1047, "Disk not ready"},
+        {0x1048, "Disk-media error"},
+        {0x103E, "Input past end of file"},
+        {0x10FF, "Unprintable error"},
+        {0x8000, "Redo from start"},
+        {0x8007, "Hit any key to return to system"},
+        {0x8008, " in "},
+        {0x800B, "module "},
+        {0x800C, " at address "},
+        {0x800D, "*Break*"},
+        {0x9800, "Requires DOS 2.10 or later"},
+        {0x9802, "Out of memory"},
+        // No record: a statement error's bare number, neighbours of records, the end marker.
+        {0x0005, "Unprintable error"},
+        {0x1000, "Unprintable error"},
+        {0x10FE, "Unprintable error"},
+        {0x8001, "Unprintable error"},
+        {0x9801, "Unprintable error"},
+        {0xFFFF, "Unprintable error"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(messageText(c.number), c.text) << std::hex << c.number;
+    EXPECT_EQ(statementErrorMessage(errors::inputPastEndOfFile), "Input past end of file");
+    EXPECT_EQ(statementErrorMessage(255), "Unprintable error");
+}
+
+}  // namespace
