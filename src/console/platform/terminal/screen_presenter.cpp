@@ -22,8 +22,8 @@ void ScreenPresenter::invalidate(bool repaint) {
     repaint_ = repaint_ || repaint;
 }
 
-void ScreenPresenter::present(const VideoAdapter& video) {
-    if (!everything_ && video.changeCount() == presentedChange_) return;
+bool ScreenPresenter::present(const VideoAdapter& video) {
+    if (!everything_ && video.changeCount() == presentedChange_) return false;
     presentedChange_ = video.changeCount();
 
     const int lines = LINES;
@@ -60,6 +60,7 @@ void ScreenPresenter::present(const VideoAdapter& video) {
     repaint_ = false;
     wnoutrefresh(stdscr);
     doupdate();
+    return true;
 }
 
 void ScreenPresenter::drawCell(int row, int column, const Shown& shown) {

@@ -16,8 +16,8 @@ class ScreenPresenter {
 public:
     explicit ScreenPresenter(ColorDepth depth);
 
-    // Draws what changed since the last call, when anything did.
-    void present(const VideoAdapter& video);
+    // Draws what changed since the last call, when anything did; says whether it did.
+    bool present(const VideoAdapter& video);
     // Everything is drawn again at the next present(); with `repaint` the terminal is cleared
     // first, for when its contents are unknown (a resize, a return from a stop).
     void invalidate(bool repaint);

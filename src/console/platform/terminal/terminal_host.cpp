@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +41,26 @@ struct TerminalHost::State {
     KeyDecoder decoder;
     std::optional<ScreenPresenter> presenter;
     std::vector<BiosKey> decoded;
+    int quietTurns = 0;  // idle turns in a row with no key and nothing drawn
 
     ~State();
     void handleSignals(Pc& pc);
     void present(Pc& pc);
     void waitForInput(Pc& pc, int timeoutMilliseconds);
     void readKeys(Pc& pc);
+    int idleBlockMilliseconds();
 };
 
 namespace {
 
 constexpr int escapeDelayMilliseconds = 25;
+
+// How long an idle turn may block. A key or a signal ends the block at once, and the program
+// changes nothing while it waits, so a longer block after a while of quiet costs no reaction
+// time; it saves wake-ups, which are most of the cost of waiting.
+constexpr int activeBlockMilliseconds = 1;
+constexpr int quietBlockMilliseconds = 2;
+constexpr int turnsBeforeQuiet = 250;
 
 // Glyphs and typed characters travel as UTF-8; a locale of another encoding would lose them.
 void chooseCharacterLocale() {
@@ -141,7 +150,7 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
         raw();
         keypad(stdscr, TRUE);
     } else {
-        // The terminal shows only; Ctrl+C typed there still interrupts.
+        // The terminal only shows: Ctrl+C typed there still interrupts the program.
         cbreak();
     }
 
@@ -176,7 +185,7 @@ TerminalHost::~TerminalHost() = default;
 void TerminalHost::pump(Pc& pc, bool idle) {
     state_->handleSignals(pc);
     state_->present(pc);
-    state_->waitForInput(pc, idle && pc.keyboard.empty() ? 1 : 0);
+    state_->waitForInput(pc, idle && pc.keyboard.empty() ? state_->idleBlockMilliseconds() : 0);
 }
 
 void TerminalHost::ringBell() {
@@ -212,7 +221,15 @@ void TerminalHost::State::handleSignals(Pc& pc) {
 }
 
 void TerminalHost::State::present(Pc& pc) {
-    if (presenter) presenter->present(pc.video);
+    if (presenter && presenter->present(pc.video)) quietTurns = 0;
+}
+
+int TerminalHost::State::idleBlockMilliseconds() {
+    if (quietTurns < turnsBeforeQuiet) {
+        ++quietTurns;
+        return activeBlockMilliseconds;
+    }
+    return quietBlockMilliseconds;
 }
 
 void TerminalHost::State::waitForInput(Pc& pc, int timeoutMilliseconds) {
@@ -241,6 +258,7 @@ void TerminalHost::State::readKeys(Pc& pc) {
     }
     decoder.endOfInput(decoded);
     for (const BiosKey key : decoded) pc.keyboard.push(key);
+    quietTurns = 0;
 }
 
 }  // namespace console::platform

@@ -27,8 +27,9 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // SIGTERM and SIGHUP, a lost terminal, and SIGINT when keys do not come from the terminal,
-    // end the program from here with ProgramStop{128 + signal}.
+    // SIGTERM, SIGHUP and a lost terminal end the program from here with ProgramStop{128 +
+    // signal}. When keys do not come from the terminal, the program may be blocked reading
+    // standard input: then SIGINT, SIGTERM and SIGHUP restore the terminal and exit at once.
     void pump(Pc& pc, bool idle) override;
     void ringBell() override;
     void pause(Pc& pc, int milliseconds) override;

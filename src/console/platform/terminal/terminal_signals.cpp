@@ -20,7 +20,7 @@ std::atomic<int> interrupts{0};
 std::atomic<int> stopSignal{0};
 std::atomic<int> resized{0};
 std::atomic<int> continued{0};
-bool interruptIsKey_ = true;
+bool keysFromTerminal_ = true;
 
 // Everything a handler needs, in plain storage: handlers may neither allocate nor call ncurses.
 struct RestoreState {
@@ -70,20 +70,21 @@ void enterTerminal() {
     errno = savedErrno;
 }
 
-void onInterrupt(int) {
-    if (interruptIsKey_) {
-        interrupts.fetch_add(1);
-    } else if (stopSignal.exchange(SIGINT) != 0) {
+// The host ends the program at its next turn; if it was asked already and nobody came, it ends
+// now. Without keys from the terminal the program may be blocked reading standard input for good,
+// and has no output of its own to flush (standard output is the terminal): it ends at once.
+void onTermination(int signal) {
+    if (!keysFromTerminal_ || stopSignal.exchange(signal) != 0) {
         leaveTerminal();
-        ::_exit(128 + SIGINT);
+        ::_exit(128 + signal);
     }
 }
 
-// The host ends the program at its next turn; if it asked already and nobody came, it ends now.
-void onTermination(int signal) {
-    if (stopSignal.exchange(signal) != 0) {
-        leaveTerminal();
-        ::_exit(128 + signal);
+void onInterrupt(int signal) {
+    if (keysFromTerminal_) {
+        interrupts.fetch_add(1);
+    } else {
+        onTermination(signal);
     }
 }
 
@@ -127,14 +128,16 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, &previousActions[signal]);
+    // A signal ignored from the start (nohup, a shell without job control) stays ignored.
+    if (previousActions[signal].sa_handler == SIG_IGN) ::sigaction(signal, &previousActions[signal], nullptr);
 }
 
 }  // namespace
 
-void installSignalHandlers(bool interruptIsKey) {
+void installSignalHandlers(bool keysFromTerminal) {
     if (installed) return;
     installed = true;
-    interruptIsKey_ = interruptIsKey;
+    keysFromTerminal_ = keysFromTerminal;
     interrupts.store(0);
     stopSignal.store(0);
     resized.store(0);

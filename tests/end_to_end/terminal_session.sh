@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# A whole session in a real terminal: the program in a 40 x 25 tmux pane, driven by keys as a
+# pupil would type them, checked on what the pane shows.
+#   bash terminal_session.sh /path/to/combustion
+set -u
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 /path/to/combustion" >&2
+    exit 2
+fi
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "terminal_session: tmux is not installed (apt-get install tmux)" >&2
+    exit 1
+fi
+
+program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+server="combustion-e2e-$$-$RANDOM"
+unset TMUX
+socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+tmux_() { tmux -L "$server" "$@"; }
+# tmux leaves its socket file behind.
+trap 'tmux_ kill-server >/dev/null 2>&1; rm -f "$socket"' EXIT
+
+# Rows are numbered from 1, as on the program's grid.
+row() { tmux_ capture-pane -p -S "$(($1 - 1))" -E "$(($1 - 1))"; }
+pane() { tmux_ capture-pane -p; }
+
+fail() {
+    echo "terminal_session: FAILED: $*" >&2
+    echo "--- the pane:" >&2
+    pane | cat -n >&2
+    exit 1
+}
+
+# Polls until row $1 matches the extended regular expression $2, for at most $3 seconds.
+await_row() {
+    local deadline=$((SECONDS + $3))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        row "$1" | grep -Eq -- "$2" && return 0
+        sleep 0.1
+    done
+    fail "row $1 never matched /$2/ within $3 s"
+}
+
+# Polls until some row of the pane contains the fixed text $1.
+await_text() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        pane | grep -Fq -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "\"$1\" never appeared within $2 s"
+}
+
+command_line="env -u LC_ALL -u NO_COLOR TERM=xterm-256color LANG=C.UTF-8 LC_CTYPE=C.UTF-8"
+command_line+=" sh -c '$(printf '%q' "$program"); echo \"exit=\$?\"; sleep 120'"
+tmux_ -f /dev/null new-session -d -x 40 -y 25 "$command_line" || fail "tmux could not start"
+
+# The title, in brown on bright white (or their nearest of 256 colours).
+await_row 5 'Combustion' 30
+title_colours=$(tmux_ capture-pane -p -e -S 4 -E 4)
+case "$title_colours" in
+    *'38;5;130'* | *'38;2;170;85;0'*) ;;
+    *) fail "title text not brown: $(printf '%q' "$title_colours")" ;;
+esac
+case "$title_colours" in
+    *'48;5;231'* | *'48;2;255;255;255'*) ;;
+    *) fail "background not bright white: $(printf '%q' "$title_colours")" ;;
+esac
+tmux_ send-keys Space
+
+# The first equation: carbon count in columns 4-5 of row 11, hydrogen count in columns 8-9.
+prompt_a='^a= \? *$'
+await_row 14 "$prompt_a" 15
+counts=$(row 11)
+carbons=$(echo "${counts:3:2}" | tr -d ' ')
+hydrogens=$(echo "${counts:7:2}" | tr -d ' ')
+case "$carbons$hydrogens" in
+    '' | *[!0-9]*) fail "no atom counts on row 11: '$counts'" ;;
+esac
+half=$((hydrogens / 2))
+a=$(( half % 2 == 0 ? 1 : 2 ))
+c=$((a * carbons))
+d=$((a * half))
+b=$((c + a * half / 2))
+
+answer() {
+    await_row 14 "$1" 10
+    tmux_ send-keys -l "$2"
+    tmux_ send-keys Enter
+}
+answer "$prompt_a" "$a"
+answer '^c=\? *$' "$c"
+answer '^d=\? *$' "$d"
+answer '^b=\? *$' "$b"
+await_row 18 'BRAVO !' 10
+
+# The next equation asks again what the carried answers do not solve; Ctrl+C at that prompt. Its
+# number (row 1, column 30) tells the new screen from the old one; if the carried answers solve it
+# outright, it is BRAVO again and one more key.
+equation_number() { local line; line=$(row 1); echo "${line:29:5}" | tr -d ' '; }
+any_prompt='^(a= \?|[cdb]=\?) *$'
+state=""
+for equation in 2 3 4 5 6; do
+    tmux_ send-keys Space
+    deadline=$((SECONDS + 10))
+    until [ "$(equation_number)" = "$equation" ]; do
+        [ "$SECONDS" -le "$deadline" ] || fail "equation $equation never came"
+        sleep 0.1
+    done
+    state=""
+    while [ -z "$state" ]; do
+        [ "$SECONDS" -le "$deadline" ] || fail "equation $equation: neither a prompt nor BRAVO"
+        if row 14 | grep -Eq -- "$any_prompt"; then
+            state=prompt
+        elif row 18 | grep -Fq 'BRAVO !'; then
+            state=solved
+        else
+            sleep 0.1
+        fi
+    done
+    [ "$state" = prompt ] && break
+done
+[ "$state" = prompt ] || fail "no prompt in five equations"
+
+tmux_ send-keys C-c
+await_text '*Break*' 10
+await_text 'Hit any key to return to system' 10
+# The stop pauses and then discards what was typed meanwhile: the key must come after that.
+sleep 0.8
+tmux_ send-keys Space
+await_text 'exit=0' 10
+[ "$(tmux_ display-message -p '#{alternate_on}')" = 0 ] || fail "the pane was left in the alternate screen"
+pane | grep -Fq 'Combustion' && fail "the program's screen is still shown after the exit"
+
+echo "terminal_session: passed (C${carbons}H${hydrogens}: a=$a b=$b c=$c d=$d)"
