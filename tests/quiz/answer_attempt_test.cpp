@@ -6,6 +6,7 @@
 #include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
 #include "support/compound_draws.h"
+#include "support/equation_fixture.h"
 #include "support/headless_session.h"
 
 namespace {
@@ -13,17 +14,8 @@ namespace {
 using namespace console;
 using test_support::HeadlessSession;
 
-class AnswerAttemptTest : public ::testing::Test {
+class AnswerAttemptTest : public test_support::EquationFixture {
 protected:
-    void SetUp() override {
-        session.enterQuizMode();
-        state.equationNumber = Single::fromFloat(1);
-        state.failedAttempts = Single::fromFloat(1);
-    }
-    void draw(int x, int k) {
-        randomState() = test_support::stateDrawing(x, k);
-        quiz::startEquation(state);
-    }
     // Runs one attempt with these typed lines; checks that exactly they were asked for.
     bool attempt(const std::string& typed) {
         session.type(typed);
@@ -32,9 +24,6 @@ protected:
         return solved;
     }
     std::string shown(quiz::SlotIndex i) const { return state.slots[i].shownText; }
-
-    HeadlessSession session;
-    quiz::QuizState state = quiz::makeQuizState();
 };
 
 TEST_F(AnswerAttemptTest, FirstWorkedExample) {

@@ -6,6 +6,7 @@
 #include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
 #include "support/compound_draws.h"
+#include "support/equation_fixture.h"
 #include "support/headless_session.h"
 
 namespace {
@@ -13,21 +14,7 @@ namespace {
 using namespace console;
 using test_support::HeadlessSession;
 
-class EquationScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        session.enterQuizMode();
-        state.equationNumber = Single::fromFloat(1);
-        state.failedAttempts = Single::fromFloat(1);
-    }
-    void draw(int x, int k) {
-        randomState() = test_support::stateDrawing(x, k);
-        quiz::startEquation(state);
-    }
-
-    HeadlessSession session;
-    quiz::QuizState state = quiz::makeQuizState();
-};
+using EquationScreenTest = test_support::EquationFixture;
 
 TEST_F(EquationScreenTest, FirstEquationScreen) {
     draw(4, 1);
