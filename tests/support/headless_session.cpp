@@ -69,11 +69,14 @@ std::optional<int> HeadlessSession::run(void (*entry)()) {
 }
 
 std::uint16_t HeadlessSession::stopCodeOf(const std::function<void()>& action) {
+    frameState().stopCode = 0;
     try {
         action();
     } catch (const platform::ProgramStop&) {
         return frameState().stopCode;
     } catch (const platform::ScriptExhausted&) {
+        // Out of keys: fine in the stop's key prompt, not before the program stopped.
+        if (frameState().stopCode == 0) ADD_FAILURE() << "the program waited for a key instead of stopping";
         return frameState().stopCode;
     }
     ADD_FAILURE() << "the program did not stop";
