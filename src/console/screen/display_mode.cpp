@@ -39,13 +39,12 @@ AdapterFinding findAdapter() {
 
 bool usesPaletteRegisters(AdapterClass c) { return c == AdapterClass::ega || c == AdapterClass::vga; }
 
-bool colorDisplayFound = true;
-
 void determineAdapter() {
     const AdapterFinding found = findAdapter();
-    textScreen().adapterClass = found.adapterClass;
-    textScreen().equipmentSeen = platform::pc().bios.equipment;
-    colorDisplayFound = found.colorDisplay;
+    TextScreen& s = textScreen();
+    s.adapterClass = found.adapterClass;
+    s.colorDisplay = found.colorDisplay;
+    s.equipmentSeen = platform::pc().bios.equipment;
 }
 
 void checkArgument(int value) {
@@ -63,7 +62,7 @@ void setScreenMode(int mode) {
 
     platform::Pc& machine = platform::pc();
     if (machine.bios.equipment != s.equipmentSeen) determineAdapter();
-    if (s.adapterClass == AdapterClass::monochrome || !colorDisplayFound) {
+    if (s.adapterClass == AdapterClass::monochrome || !s.colorDisplay) {
         reportFatalError(errors::illegalFunctionCall);
     }
     s.columns = 40;

@@ -54,6 +54,7 @@ struct TextScreen {
     std::uint8_t palette = 0;
     bool brightPalette = false;
     AdapterClass adapterClass = AdapterClass::vga;
+    bool colorDisplay = true;
     std::uint8_t equipmentSeen = 0;
     StartDisplay start{};
     bool screenOperationRan = false;
