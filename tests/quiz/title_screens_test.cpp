@@ -62,7 +62,7 @@ TEST(TitleScreenTest, EveryPollDrawsOneValueAndUnreportedKeysDoNotEndTheWait) {
     // Five empty polls; one that discards Ctrl+Break and then finds the dropped FDh (a dropped
     // key leaves the keyboard test false); one for Enter.
     std::uint32_t expected = randomStartState;
-    for (int i = 0; i < 7; ++i) expected = (expected * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    for (int i = 0; i < 7; ++i) expected = test_support::nextRandomState(expected);
     EXPECT_EQ(randomState(), expected);
 }
 

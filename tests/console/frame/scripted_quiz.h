@@ -9,37 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "support/compound_draws.h"
+
 namespace scripted_quiz {
 
 // The program's random source, from its fixed start state.
 class RandomSource {
 public:
     std::uint32_t next() {
-        state_ = (state_ * 0xFD43FDull + 0xC39EC3ull) % (1ull << 24);
-        return static_cast<std::uint32_t>(state_);
+        state_ = test_support::nextRandomState(state_);
+        return state_;
     }
     // floor(value * n) for the value state / 2^24 of the next draw, in exact integer arithmetic.
     int nextScaled(int n) { return static_cast<int>((static_cast<std::uint64_t>(next()) * static_cast<unsigned>(n)) >> 24); }
 
 private:
-    std::uint64_t state_ = 0x050000;
+    std::uint32_t state_ = 0x050000;
 };
 
-struct Coefficients {
-    int a = 0, b = 0, c = 0, d = 0;
-};
-
-// a CxHy + b O2 -> c CO2 + d H2O with the smallest whole a: carbon c = a x, hydrogen 2 d = a y,
-// oxygen 2 b = 2 c + d.
-inline Coefficients balanced(int carbon, int hydrogen) {
-    for (int a = 1;; ++a) {
-        if (a * hydrogen % 2 != 0) continue;
-        const int c = a * carbon;
-        const int d = a * hydrogen / 2;
-        if ((2 * c + d) % 2 != 0) continue;
-        return {a, (2 * c + d) / 2, c, d};
-    }
-}
+using test_support::Coefficients;
 
 // Standard output as the redirected program writes it: bytes, CR LF line ends, and a column that
 // counts the bytes since the last line end, from 1; a text longer than the room left (41 - column)
@@ -153,7 +141,7 @@ inline Session scriptedSession(int equations, const Pupil& pupil) {
         out.printNumberLine(equationNumber);
         int k = random.nextScaled(3) - 1;
         if (x == 1) k = 1;
-        const Coefficients right = balanced(x, 2 * (x + k));
+        const Coefficients right = test_support::balancedCoefficients(x, 2 * (x + k));
         out.printLine("  C   H   +   O  ->   C O   +   H");
         out.printLine("O");
         out.printNumberLine(x);
