@@ -22,4 +22,5 @@ ensure_packages() {
 }
 
 build_packages=(cmake ninja-build g++ libncurses-dev)
-test_packages=(libgtest-dev tmux)
+# clang and its sanitizer runtimes for the second build; emscripten for the portable core.
+test_packages=(libgtest-dev tmux clang libclang-rt-14-dev emscripten)

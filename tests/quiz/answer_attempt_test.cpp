@@ -106,7 +106,7 @@ TEST_F(AnswerAttemptTest, ShownTextIsCutFromTheNumberText) {
         });
         try {
             quiz::runAttempt(state);
-        } catch (const platform::ScriptExhausted&) {
+        } catch (const test_support::ScriptExhausted&) {
         }
         const bool right = c.typed == "2";
         EXPECT_EQ(shown(quiz::slotA), right ? "2" : "a ") << c.typed;

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/frame/program_frame.h"
-#include "console/keyboard/key_source.h"
 #include "console/platform/code_page_437.h"
-#include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 
@@ -15,7 +12,7 @@ using namespace console;
 
 namespace {
 
-platform::MemoryStreams& configured(platform::MemoryStreams& streams, const SessionOptions& options) {
+MemoryStreams& configured(MemoryStreams& streams, const SessionOptions& options) {
     if (options.redirectedInput) streams.redirectInput(*options.redirectedInput);
     if (options.outputRedirected) streams.redirectOutput();
     return streams;
@@ -24,15 +21,7 @@ platform::MemoryStreams& configured(platform::MemoryStreams& streams, const Sess
 }  // namespace
 
 HeadlessSession::HeadlessSession(SessionOptions options)
-    : pc(host, configured(streams, options), options.hardware), attachment_(pc) {
-    host.endWhenScriptRunsOut();
-    resetConsoleState();
-    initKeySource();
-    recordStartDisplay();
-    frameState().inputRedirected = options.redirectedInput.has_value();
-    frameState().outputRedirected = options.outputRedirected;
-    textScreen().outputRedirected = options.outputRedirected;
-}
+    : pc(host, configured(streams, options), options.hardware), program(pc) {}
 
 std::string HeadlessSession::row(int r) const { return cells(r, 1, pc.video.columns()); }
 
@@ -60,27 +49,28 @@ void HeadlessSession::pressCharacter(char c, platform::Modifiers modifiers) {
     if (const auto bios = platform::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers)) host.script(*bios);
 }
 
-std::optional<int> HeadlessSession::run(void (*entry)()) {
+std::optional<int> HeadlessSession::run(const std::function<void()>& entry) {
     try {
-        return runProgram(pc, entry);
-    } catch (const platform::ScriptExhausted&) {
+        return program.run(entry);
+    } catch (const ScriptExhausted&) {
         return std::nullopt;
     }
 }
 
 std::uint16_t HeadlessSession::stopCodeOf(const std::function<void()>& action) {
-    frameState().stopCode = 0;
+    program.frame.stopCode = 0;
+    bool returned = false;
     try {
-        action();
-    } catch (const platform::ProgramStop&) {
-        return frameState().stopCode;
-    } catch (const platform::ScriptExhausted&) {
+        program.run([&] {
+            action();
+            returned = true;
+        });
+    } catch (const ScriptExhausted&) {
         // Out of keys: fine in the stop's key prompt, not before the program stopped.
-        if (frameState().stopCode == 0) ADD_FAILURE() << "the program waited for a key instead of stopping";
-        return frameState().stopCode;
+        if (program.frame.stopCode == 0) ADD_FAILURE() << "the program waited for a key instead of stopping";
     }
-    ADD_FAILURE() << "the program did not stop";
-    return 0;
+    if (returned) ADD_FAILURE() << "the program did not stop";
+    return program.frame.stopCode;
 }
 
 void HeadlessSession::enterQuizMode() {

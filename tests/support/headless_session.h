@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "console/platform/headless/headless_host.h"
-#include "console/platform/headless/memory_streams.h"
+#include "console/frame/program_frame.h"
 #include "console/platform/pc.h"
 #include "console/platform/scan_codes.h"
+#include "support/memory_streams.h"
+#include "support/scripted_host.h"
 
 namespace test_support {
 
@@ -18,15 +19,16 @@ struct SessionOptions {
     bool outputRedirected = false;
 };
 
-// One emulated PC on a headless host, attached for the test's lifetime, with the console state
-// started afresh as at program start.
+// One emulated PC on a scripted host, with the program's start-up done on it: the console state
+// is made afresh, as at program start, for the test's lifetime.
 class HeadlessSession {
 public:
     explicit HeadlessSession(SessionOptions options = {});
 
-    console::platform::HeadlessHost host;
-    console::platform::MemoryStreams streams;
+    ScriptedHost host;
+    MemoryStreams streams;
     console::platform::Pc pc;
+    console::Program program;
 
     // A row of the screen as UTF-8, every column of the mode in force.
     std::string row(int row) const;
@@ -44,14 +46,12 @@ public:
 
     // Runs a program entry as main() does (start-up, entry, stop) until it stops or the script
     // runs out; the exit status, or nothing when the script ran out first.
-    std::optional<int> run(void (*entry)());
-    // Runs an action that must stop the program (a fatal error, a break); the stop code it set.
-    static std::uint16_t stopCodeOf(const std::function<void()>& action);
+    std::optional<int> run(const std::function<void()>& entry);
+    // Runs an action that must stop the program (a fatal error, a break), through the frame's
+    // stop; the stop code it set.
+    std::uint16_t stopCodeOf(const std::function<void()>& action);
     // Puts the screen in the quiz's mode with its colours, as the title screen does.
     void enterQuizMode();
-
-private:
-    console::platform::PcAttachment attachment_;
 };
 
 }  // namespace test_support

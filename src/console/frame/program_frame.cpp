@@ -1,22 +1,17 @@
 #include "console/frame/program_frame.h"
 
 #include <new>
-#include <string>
+#include <string_view>
 
-#include "console/frame/error_codes.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 #include "console/frame/stops.h"
 #include "console/keyboard/key_source.h"
-#include "console/numbers/random_source.h"
 #include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 
 namespace console {
-
-FrameState& frameState() {
-    static FrameState state;
-    return state;
-}
 
 std::string no87Echo(const char* value) {
     if (value == nullptr) return {};
@@ -26,42 +21,27 @@ std::string no87Echo(const char* value) {
     return std::string(rest) + "\r\n";
 }
 
-void resetConsoleState() {
-    frameState() = FrameState{};
-    textScreen() = TextScreen{};
-    keySource() = KeySource{};
-    randomState() = randomStartState;
-}
-
-namespace {
-
-void startUp(platform::Pc& machine) {
+Program::Program(platform::Pc& machine) : console(machine) {
     initKeySource();
     recordStartDisplay();
-    FrameState& frame = frameState();
     frame.inputRedirected = !machine.standardInputIsConsole();
     frame.outputRedirected = !machine.standardOutputIsConsole();
-    textScreen().outputRedirected = frame.outputRedirected;
+    console.screen.outputRedirected = frame.outputRedirected;
 }
 
-}  // namespace
-
-int runProgram(platform::Pc& machine, void (*entry)()) {
-    platform::PcAttachment attachment(machine);
-    resetConsoleState();
+int Program::run(const std::function<void()>& entry) {
     try {
         try {
-            startUp(machine);
-            entry();
-        } catch (const std::bad_alloc&) {
-            reportFatalError(errors::outOfMemory);
+            try {
+                entry();
+            } catch (const std::bad_alloc&) {
+                raiseFailure(errors::outOfMemory, places::programMemory);
+            }
+            // The quiz never returns; should an entry do so, it ends like the end of input.
+            stopProgram(frame);
+        } catch (const Failure& failure) {
+            stopFor(frame, failure);
         }
-    } catch (const platform::ProgramStop& stop) {
-        return stop.exitStatus;
-    }
-    // The quiz never returns; should an entry do so, it ends like the end of input.
-    try {
-        stopProgram();
     } catch (const platform::ProgramStop& stop) {
         return stop.exitStatus;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "console/console.h"
 #include "console/platform/pc.h"
 
 namespace console {
@@ -13,20 +16,25 @@ struct FrameState {
     bool outputRedirected = false;
 };
 
-FrameState& frameState();
-
 inline constexpr char moduleName[] = "COMBUSTN";
 
 // The text the NO87 variable asks to be echoed at start: its value without leading spaces,
 // followed by CR LF; empty when there is nothing to echo.
 std::string no87Echo(const char* value);
 
-// Runs the program on this machine from start-up to its stop and gives the exit status: the
-// start-up, then `entry` (the quiz, which never returns), then the stop. Every piece of console
-// state starts afresh.
-int runProgram(platform::Pc& machine, void (*entry)());
+// The program on one machine. Making it is the start-up: the console's state is made afresh, the
+// key source is set up, the display found at start is recorded and the redirection of the
+// standard handles is read.
+class Program {
+public:
+    explicit Program(platform::Pc& machine);
 
-// Puts every piece of console state back to its start values (tests run many programs).
-void resetConsoleState();
+    // Runs `entry` (the quiz, which never returns) until the program stops, and gives the exit
+    // status. Every failure raised below ends here, in its report and the stop.
+    int run(const std::function<void()>& entry);
+
+    Console console;
+    FrameState frame;
+};
 
 }  // namespace console

@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/message_table.h"
-#include "console/frame/program_frame.h"
-#include "console/platform/pc.h"
+#include "console/console.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/message_table.h"
 #include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
@@ -23,23 +21,22 @@ constexpr int keyPromptPauseMilliseconds = 250;
 bool isStatementError(std::uint16_t code) { return code >= 1 && code <= 255; }
 bool isStartUpError(std::uint16_t code) { return code >= firstStartUpError && code <= lastStartUpError; }
 
-// A stable segment:offset for the place that reported: its file name (without folders) and line.
-std::string addressOf(const std::source_location& where) {
-    std::string_view file = where.file_name();
-    if (const auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-    std::uint32_t hash = 2166136261u;
-    for (const char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    const auto segment = static_cast<unsigned>((hash >> 16) & 0xFFFF);
-    const auto offset = static_cast<unsigned>(where.line() & 0xFFFF);
+std::string addressOf(FailurePlace place) {
     char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", segment, offset);
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(place.segment),
+                  static_cast<unsigned>(place.offset));
     return text;
 }
 
 }  // namespace
 
-void reportFatalError(std::uint16_t code, std::source_location where) {
-    FrameState& frame = frameState();
+void stopFor(FrameState& frame, const Failure& failure) {
+    if (failure.code == 0) stopProgram(frame);
+    if (failure.code == errors::breakKey) stopOnBreak(frame);
+    reportFatalError(frame, failure.code, failure.place);
+}
+
+void reportFatalError(FrameState& frame, std::uint16_t code, FailurePlace place) {
     frame.stopCode = code;
     if (isStartUpError(code)) {
         newLine();
@@ -51,22 +48,21 @@ void reportFatalError(std::uint16_t code, std::source_location where) {
         writeText(messageText(messages::module));
         writeText(moduleName);
         writeText(messageText(messages::atAddress));
-        writeText(addressOf(where));
+        writeText(addressOf(place));
         newLine();
     }
-    stopProgram();
+    stopProgram(frame);
 }
 
-void stopOnBreak() {
-    platform::pc().discardTypeAhead();
-    frameState().stopCode = errors::breakKey;
+void stopOnBreak(FrameState& frame) {
+    console().machine.discardTypeAhead();
+    frame.stopCode = errors::breakKey;
     writeText(messageText(messages::breakReport));
-    stopProgram();
+    stopProgram(frame);
 }
 
-void stopProgram() {
-    const FrameState& frame = frameState();
-    platform::Pc& machine = platform::pc();
+void stopProgram(FrameState& frame) {
+    platform::Pc& machine = console().machine;
     if (frame.stopCode < firstStartUpError) {
         if (frame.stopCode != 0 && !frame.inputRedirected && !frame.outputRedirected) {
             newLine();

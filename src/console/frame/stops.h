@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+
+#include "console/failure/failure.h"
+#include "console/frame/program_frame.h"
 
 namespace console {
 
-// Writes the report of a fatal error and stops the program. The failing operation is identified
-// by where it called this, which gives the report's stable segment:offset address.
-[[noreturn]] void reportFatalError(std::uint16_t code,
-                                   std::source_location where = std::source_location::current());
+// The stop that a raised failure asks for: its report, the break, or the quiet end.
+[[noreturn]] void stopFor(FrameState& frame, const Failure& failure);
+
+// Writes the report of a fatal error raised at `place`, then stops the program.
+[[noreturn]] void reportFatalError(FrameState& frame, std::uint16_t code, FailurePlace place);
 
 // The break key in a number entry: "*Break*" at the cursor, then the common stop.
-[[noreturn]] void stopOnBreak();
+[[noreturn]] void stopOnBreak(FrameState& frame);
 
 // The common stop: the key prompt when one is due, the start display put back, the exit.
-[[noreturn]] void stopProgram();
+[[noreturn]] void stopProgram(FrameState& frame);
 
 }  // namespace console

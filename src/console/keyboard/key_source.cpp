@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/stops.h"
-#include "console/platform/pc.h"
+#include "console/console.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 
 namespace console {
 
@@ -78,13 +78,10 @@ std::string bytes(std::initializer_list<std::uint8_t> list) {
 
 }  // namespace
 
-KeySource& keySource() {
-    static KeySource source;
-    return source;
-}
+KeySource& keySource() { return console().keys; }
 
 void initKeySource() {
-    const platform::BiosData& bios = platform::pc().bios;
+    const platform::BiosData& bios = console().machine.bios;
     const bool modelAllows = bios.modelByte <= 0xFC || bios.modelByte == 0xFE;
     keySource().enhancedKeyboard = modelAllows && (bios.keyboardFlags & 0x10) != 0;
 }
@@ -113,7 +110,7 @@ std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code) {
 bool keyWaiting() {
     KeySource& source = keySource();
     if (source.lookAhead) return true;
-    platform::Pc& machine = platform::pc();
+    platform::Pc& machine = console().machine;
     if (!machine.keyWaiting(source.enhancedKeyboard)) return false;
     source.lookAhead = translateBiosKey(machine.takeKey(source.enhancedKeyboard), source.enhancedKeyboard);
     return source.lookAhead.has_value();
@@ -127,11 +124,11 @@ KeyCode takeKey() {
 }
 
 std::string pollKey() {
-    platform::Pc& machine = platform::pc();
+    platform::Pc& machine = console().machine;
     if (!machine.standardInputIsConsole()) {
         const platform::ReadResult read = machine.readStandardInput();
-        if (read.status == platform::ReadStatus::error) reportFatalError(errors::deviceIoError);
-        if (read.status == platform::ReadStatus::end) stopProgram();
+        if (read.status == platform::ReadStatus::error) raiseFailure(errors::deviceIoError, places::keyReadFailed);
+        if (read.status == platform::ReadStatus::end) raiseEndOfInput();
         return bytes({read.byte});
     }
     for (;;) {

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/message_table.h"
-#include "console/frame/stops.h"
-#include "console/keyboard/key_source.h"
+#include "console/console.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
+#include "console/failure/message_table.h"
 #include "console/numbers/parse_number.h"
-#include "console/platform/pc.h"
-#include "console/screen/text_screen.h"
 
 namespace console {
 
@@ -56,7 +54,7 @@ bool endsInsertMode(std::uint8_t code) {
 class LineEditor {
 public:
     LineEditor()
-        : drawing_(!textScreen().outputRedirected), fromKeyboard_(platform::pc().standardInputIsConsole()) {}
+        : drawing_(!textScreen().outputRedirected), fromKeyboard_(console().machine.standardInputIsConsole()) {}
 
     std::string run() {
         wrapFix();
@@ -83,9 +81,9 @@ private:
     // Redirected input has no look-ahead: one byte at a time, NUL skipped.
     KeyCode readInputByte() {
         for (;;) {
-            const platform::ReadResult read = platform::pc().readStandardInput();
-            if (read.status == platform::ReadStatus::error) reportFatalError(errors::deviceIoError);
-            if (read.status == platform::ReadStatus::end) reportFatalError(errors::inputPastEndOfFile);
+            const platform::ReadResult read = console().machine.readStandardInput();
+            if (read.status == platform::ReadStatus::error) raiseFailure(errors::deviceIoError, places::entryReadFailed);
+            if (read.status == platform::ReadStatus::end) raiseFailure(errors::inputPastEndOfFile, places::entryInputEnded);
             if (read.byte != 0x00) return KeyCode{KeyClass::character, read.byte, 0};
         }
     }
@@ -113,7 +111,7 @@ private:
                     type(0xFE);
                 } else if (key.code == 0xFF) {
                     // FFh cannot be shown in the graphics modes.
-                    const std::uint8_t mode = platform::pc().video.mode();
+                    const std::uint8_t mode = console().machine.video.mode();
                     if (mode >= 4 && mode <= 6) {
                         putGroupIntoLine();
                         ringBell();
@@ -141,7 +139,7 @@ private:
         if (endsInsertMode(code)) line_.insertMode = false;
         switch (code) {
             case wordLeft: moveWordLeft(); break;
-            case breakKey: moveToEnd(); stopOnBreak();
+            case breakKey: moveToEnd(); raiseBreak();
             case eraseToEnd: eraseFromCursor(); break;
             case wordRight: moveWordRight(); break;
             case lineFeed: break;

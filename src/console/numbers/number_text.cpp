@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace console {
 
@@ -224,7 +225,9 @@ void layOut(const Digits& d, Text& text) {
 }  // namespace
 
 std::string numberText(Single v) {
-    const auto bits = std::bit_cast<std::uint32_t>(v.value());
+    const float value = v.value();
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     const char sign = (bits >> 31) != 0 ? '-' : ' ';
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint64_t fraction = bits & 0x7FFFFF;

@@ -1,11 +1,10 @@
 #include "console/numbers/random_source.h"
 
+#include "console/console.h"
+
 namespace console {
 
-std::uint32_t& randomState() {
-    static std::uint32_t state = randomStartState;
-    return state;
-}
+std::uint32_t& randomState() { return console().randomState; }
 
 Single nextRandom() {
     std::uint32_t& state = randomState();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/stops.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 
 namespace console {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr double singleOverflowThreshold = 0x1.ffffffp127;  // 2^128 - 2^103
 
 Wide checked(double result) {
-    if (std::isnan(result) || std::isinf(result)) reportFatalError(errors::overflow);
+    if (std::isnan(result) || std::isinf(result)) raiseFailure(errors::overflow, places::arithmeticResult);
     return Wide{result};
 }
 
@@ -26,7 +26,7 @@ std::optional<Single> roundToSingle(double v) {
 
 Single::Single(Wide w) {
     const auto rounded = roundToSingle(w.value);
-    if (!rounded) reportFatalError(errors::overflow);
+    if (!rounded) raiseFailure(errors::overflow, places::storedResult);
     value_ = rounded->value();
 }
 
@@ -38,7 +38,8 @@ Wide operator-(Wide a) { return Wide{-a.value}; }
 Wide operator/(Wide a, Wide b) {
     if (b.value == 0.0) {
         // 0/0 is the invalid operation, reported as an overflow.
-        reportFatalError(a.value == 0.0 || std::isnan(a.value) ? errors::overflow : errors::divisionByZero);
+        raiseFailure(a.value == 0.0 || std::isnan(a.value) ? errors::overflow : errors::divisionByZero,
+                     places::division);
     }
     return checked(a.value / b.value);
 }

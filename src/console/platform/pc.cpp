@@ -6,8 +6,6 @@ namespace console::platform {
 
 namespace {
 
-Pc* attached = nullptr;
-
 // The buffer holds the pairs of the enhanced functions (10h/11h). The standard ones (00h/01h) see
 // the same buffer through the compatibility rules of a PC BIOS: keys an 83/84-key keyboard never
 // had are thrown away, and the marks of the separate cursor block and keypad are removed.
@@ -81,13 +79,5 @@ void Pc::waitForKeyNoEcho() {
     while (keyboard.empty()) host_.pump(*this, true);
     keyboard.take();
 }
-
-Pc& pc() {
-    assert(attached && "no machine attached");
-    return *attached;
-}
-
-PcAttachment::PcAttachment(Pc& machine) : previous_(attached) { attached = &machine; }
-PcAttachment::~PcAttachment() { attached = previous_; }
 
 }  // namespace console::platform

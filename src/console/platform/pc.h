@@ -53,17 +53,4 @@ private:
     StandardStreams& streams_;
 };
 
-// The one machine the program runs on, attached by main() or by a test for its lifetime.
-Pc& pc();
-class PcAttachment {
-public:
-    explicit PcAttachment(Pc& machine);
-    ~PcAttachment();
-    PcAttachment(const PcAttachment&) = delete;
-    PcAttachment& operator=(const PcAttachment&) = delete;
-
-private:
-    Pc* previous_;
-};
-
 }  // namespace console::platform

@@ -3,10 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/stops.h"
-#include "console/platform/pc.h"
-#include "console/screen/text_screen.h"
+#include "console/console.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 
 namespace console {
 
@@ -24,7 +23,7 @@ struct AdapterFinding {
 };
 
 AdapterFinding findAdapter() {
-    const platform::Pc& machine = platform::pc();
+    const platform::Pc& machine = console().machine;
     const platform::VideoAdapter& video = machine.video;
     if (video.answersFunctionality()) {
         return {video.supportsMode12h() ? AdapterClass::vga : AdapterClass::mcga, true};
@@ -44,11 +43,11 @@ void determineAdapter() {
     TextScreen& s = textScreen();
     s.adapterClass = found.adapterClass;
     s.colorDisplay = found.colorDisplay;
-    s.equipmentSeen = platform::pc().bios.equipment;
+    s.equipmentSeen = console().machine.bios.equipment;
 }
 
 void checkArgument(int value) {
-    if (value < 0 || value > 255) reportFatalError(errors::illegalFunctionCall);
+    if (value < 0 || value > 255) raiseFailure(errors::illegalFunctionCall, places::screenArgumentRefused);
 }
 
 }  // namespace
@@ -57,13 +56,13 @@ void setScreenMode(int mode) {
     checkArgument(mode);
     TextScreen& s = textScreen();
     s.screenOperationRan = true;
-    if (mode != 1) reportFatalError(errors::illegalFunctionCall);
+    if (mode != 1) raiseFailure(errors::illegalFunctionCall, places::screenModeRefused);
     if (s.screenMode == 1 && s.colorSwitch == 0) return;
 
-    platform::Pc& machine = platform::pc();
+    platform::Pc& machine = console().machine;
     if (machine.bios.equipment != s.equipmentSeen) determineAdapter();
     if (s.adapterClass == AdapterClass::monochrome || !s.colorDisplay) {
-        reportFatalError(errors::illegalFunctionCall);
+        raiseFailure(errors::illegalFunctionCall, places::noColorDisplay);
     }
     s.columns = 40;
     s.rows = 25;
@@ -90,7 +89,7 @@ void setColor(int background, int palette) {
     TextScreen& s = textScreen();
     s.screenOperationRan = true;
     if (s.screenMode != 1) return;
-    platform::VideoAdapter& video = platform::pc().video;
+    platform::VideoAdapter& video = console().machine.video;
 
     s.palette = static_cast<std::uint8_t>(palette & 1);
     const auto number = static_cast<std::uint8_t>(background & 0x0F);
@@ -114,7 +113,7 @@ void setColor(int background, int palette) {
 
 void recordStartDisplay() {
     TextScreen& s = textScreen();
-    const platform::VideoAdapter& video = platform::pc().video;
+    const platform::VideoAdapter& video = console().machine.video;
     determineAdapter();
     const std::uint8_t biosMode = video.mode();
     const bool graphics = biosMode == 4 || biosMode == 5;
@@ -135,7 +134,7 @@ void recordStartDisplay() {
 void restoreStartDisplay() {
     TextScreen& s = textScreen();
     if (!s.screenOperationRan) return;
-    platform::VideoAdapter& video = platform::pc().video;
+    platform::VideoAdapter& video = console().machine.video;
     const StartDisplay& start = s.start;
     if (s.screenMode != start.screenMode || s.colorSwitch != start.colorSwitch || s.columns != start.columns ||
         s.rows != start.rows) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/stops.h"
-#include "console/platform/pc.h"
+#include "console/console.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 
 namespace console {
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint8_t carriageReturn = 0x0D;
 
-platform::VideoAdapter& video() { return platform::pc().video; }
+platform::VideoAdapter& video() { return console().machine.video; }
 
 void touched() { textScreen().screenOperationRan = true; }
 
@@ -31,12 +31,12 @@ void drawGlyph(int row, int column, std::uint8_t character, std::uint8_t color) 
 void writeRedirected(std::uint8_t character) {
     TextScreen& s = textScreen();
     if (character == carriageReturn || character == 0x0A) {
-        platform::pc().writeStandardOutput("\r\n");
+        console().machine.writeStandardOutput("\r\n");
         s.outputColumn = 1;
     } else if (character == 0x07) {
         ringBell();
     } else {
-        platform::pc().writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
+        console().machine.writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
         ++s.outputColumn;
     }
 }
@@ -52,10 +52,7 @@ bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
 
 }  // namespace
 
-TextScreen& textScreen() {
-    static TextScreen screen;
-    return screen;
-}
+TextScreen& textScreen() { return console().screen; }
 
 void clearScreen() {
     TextScreen& s = textScreen();
@@ -73,7 +70,7 @@ void locate(int row, int column) {
     const bool bottomRowFree = row == s.rows && !s.keyLineShown;
     if (row < 0 || row > 255 || column < 0 || column > 255 || !(rowInWindow || bottomRowFree) ||
         column < 1 || column > s.columns) {
-        reportFatalError(errors::illegalFunctionCall);
+        raiseFailure(errors::illegalFunctionCall, places::locateRefused);
     }
     moveCursor(row, column);
 }
@@ -110,7 +107,7 @@ void writeText(std::string_view text) {
         const bool plain =
             std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x20; });
         if (plain) {
-            platform::pc().writeStandardOutput(text);
+            console().machine.writeStandardOutput(text);
             s.outputColumn += static_cast<int>(text.size());
             return;
         }
@@ -245,6 +242,6 @@ void redrawBottomRow() {
     }
 }
 
-void ringBell() { platform::pc().consoleOutput(0x07); }
+void ringBell() { console().machine.consoleOutput(0x07); }
 
 }  // namespace console

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/frame/child_process.h"
-#include "console/frame/scripted_quiz.h"
+#include "support/child_process.h"
+#include "support/scripted_quiz.h"
 
 namespace {
 

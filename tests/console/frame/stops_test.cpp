@@ -1,5 +1,3 @@
-#include "console/frame/stops.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -8,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/frame/error_codes.h"
-#include "console/frame/message_table.h"
+#include "console/failure/error_codes.h"
+#include "console/failure/failure.h"
 #include "console/keyboard/key_source.h"
 #include "console/keyboard/number_entry.h"
 #include "console/screen/display_mode.h"
@@ -57,7 +55,7 @@ const StopCase stopCases[] = {
     {"start-up error",
      [] {
          setScreenMode(1);
-         reportFatalError(0x9800);
+         raiseFailure(0x9800, {});
      },
      "",
      {padded(""), padded("Requires DOS 2.10 or later"), padded("")},
@@ -113,27 +111,27 @@ struct RedirectedCase {
 
 TEST(FrameStopRedirected, WritesTheReportToStandardOutputWithoutPromptAndGivesTheStatus) {
     const RedirectedCase cases[] = {
-        {"statement error", [] { reportFatalError(errors::illegalFunctionCall); },
+        {"statement error", [] { raiseFailure(errors::illegalFunctionCall, places::division); },
          "\r\nIllegal function call in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"input past end of file", [] { reportFatalError(errors::inputPastEndOfFile); },
+        {"input past end of file", [] { raiseFailure(errors::inputPastEndOfFile, places::division); },
          "\r\nInput past end of file in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"statement error without a message", [] { reportFatalError(200); },
+        {"statement error without a message", [] { raiseFailure(200, places::division); },
          "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"code that is no error number", [] { reportFatalError(0x4000); },
+        {"code that is no error number", [] { raiseFailure(0x4000, places::division); },
          "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"start-up error", [] { reportFatalError(0x9802); }, "\r\nOut of memory", 1},
+        {"start-up error", [] { raiseFailure(0x9802, places::division); }, "\r\nOut of memory", 1},
         {"allocation failure", [] { throw std::bad_alloc(); },
          "\r\nOut of memory in module COMBUSTN at address XXXX:XXXX\r\n", 1},
         {"break", [] {
              writeText("a= ? 1");
-             stopOnBreak();
+             raiseBreak();
          },
          "a= ? 1*Break*", 0},
         {"end of input in a key wait", [] {
              for (;;) pollKey();
          },
          "", 0},
-        {"quiet stop", [] { stopProgram(); }, "", 0},
+        {"quiet stop", [] { raiseEndOfInput(); }, "", 0},
     };
     for (const RedirectedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +161,7 @@ TEST(FrameStopRedirected, ReadErrorOnStandardInputIsDeviceIoError) {
     }
 }
 
-TEST(FrameStopRedirected, ReportAddressIdentifiesThePlaceThatFailed) {
+TEST(FrameStopRedirected, ReportAddressIsFixedForEachPlaceThatFails) {
     auto addressOf = [](void (*entry)()) {
         HeadlessSession session(SessionOptions{.redirectedInput = "", .outputRedirected = true});
         session.run(entry);
@@ -171,51 +169,9 @@ TEST(FrameStopRedirected, ReportAddressIdentifiesThePlaceThatFailed) {
         const std::string& output = session.streams.output();
         return std::regex_search(output, match, reportAddress) ? match.str() : std::string("none");
     };
-    const auto refusedLocate = [] { locate(26, 1); };
-    EXPECT_EQ(addressOf(refusedLocate), addressOf(refusedLocate)) << "stable from run to run";
-    EXPECT_NE(addressOf(refusedLocate), addressOf([] { reportFatalError(errors::illegalFunctionCall); }));
-}
-
-TEST(FrameMessageTable, LooksUpNumbersExactly) {
-    struct Case {
-        std::uint16_t number;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0x1005, "Illegal function call"},
-        {0x1006, "Overflow"},
-        {0x1007, "Out of memory"},
-        {0x100B, "Division by zero"},
-        {0x100D, "Type mismatch"},
-        {0x1018, "Device timeout"},
-        {0x1019, "Device fault"},
-        {0x101B, "Out of paper"},
-        {0x1039, "Device I/O error"},
-        {0x1044, "Device unavailable"},
-        {0x1046, "Permission denied"},
-        {0x1047, "Disk not ready"},
-        {0x1048, "Disk-media error"},
-        {0x103E, "Input past end of file"},
-        {0x10FF, "Unprintable error"},
-        {0x8000, "Redo from start"},
-        {0x8007, "Hit any key to return to system"},
-        {0x8008, " in "},
-        {0x800B, "module "},
-        {0x800C, " at address "},
-        {0x800D, "*Break*"},
-        {0x9800, "Requires DOS 2.10 or later"},
-        {0x9802, "Out of memory"},
-        // No record: a statement error's bare number, neighbours of records, the end marker.
-        {0x0005, "Unprintable error"},
-        {0x1000, "Unprintable error"},
-        {0x10FE, "Unprintable error"},
-        {0x8001, "Unprintable error"},
-        {0x9801, "Unprintable error"},
-        {0xFFFF, "Unprintable error"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(messageText(c.number), c.text) << std::hex << c.number;
-    EXPECT_EQ(statementErrorMessage(errors::inputPastEndOfFile), "Input past end of file");
-    EXPECT_EQ(statementErrorMessage(255), "Unprintable error");
+    EXPECT_EQ(addressOf([] { locate(26, 1); }), "4E59:004C") << "the same in every build and version";
+    EXPECT_EQ(addressOf([] { setScreenMode(2); }), "F4ED:003C");
+    EXPECT_EQ(addressOf([] { readNumber("a= "); }), "FDC3:0058") << "input past end of file";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame/error_codes.h"
+#include "console/failure/error_codes.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/program_stop.h"
 #include "support/headless_session.h"
@@ -322,15 +322,8 @@ TEST(KeySourceTest, EndOfRedirectedInputStopsTheProgramQuietly) {
     HeadlessSession session(SessionOptions{.redirectedInput = "q"});
     session.pc.keyboard.push({0x1E, 'k'});
     EXPECT_EQ(pollKey(), "q");
-    std::optional<int> status;
-    try {
-        pollKey();
-    } catch (const platform::ProgramStop& stop) {
-        status = stop.exitStatus;
-    }
-    ASSERT_TRUE(status) << "the program did not stop";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(frameState().stopCode, 0);
+    EXPECT_EQ(session.run([] { pollKey(); }), 0);
+    EXPECT_EQ(session.program.frame.stopCode, 0);
     EXPECT_EQ(session.pc.keyboard.size(), 1u) << "no key prompt waited for a key";
     EXPECT_EQ(session.host.pausedMilliseconds(), 0);
 }
@@ -338,7 +331,7 @@ TEST(KeySourceTest, EndOfRedirectedInputStopsTheProgramQuietly) {
 TEST(KeySourceTest, AFailedReadOfRedirectedInputIsADeviceError) {
     HeadlessSession session(SessionOptions{.redirectedInput = ""});
     session.streams.failReadsAfterInput();
-    EXPECT_EQ(HeadlessSession::stopCodeOf([] { pollKey(); }), errors::deviceIoError);
+    EXPECT_EQ(session.stopCodeOf([] { pollKey(); }), errors::deviceIoError);
 }
 
 }  // namespace

@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/frame/error_codes.h"
+#include "console/failure/error_codes.h"
 #include "console/frame/program_frame.h"
-#include "console/platform/headless/headless_host.h"
 #include "console/screen/text_screen.h"
 #include "support/headless_session.h"
 
@@ -109,7 +108,7 @@ protected:
         script(session, steps);
         session.host.scriptIdlePolls(1);
         locate(14, 1);
-        EXPECT_THROW(readNumber("a= "), platform::ScriptExhausted);
+        EXPECT_THROW(readNumber("a= "), test_support::ScriptExhausted);
     }
 
     HeadlessSession session;
@@ -570,10 +569,9 @@ TEST_F(NumberEntryTest, BreakKeysGoToTheEndOfTheLineAndStop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
-        frameState().stopCode = 0;
         script(session, c.steps);
         locate(14, 1);
-        EXPECT_EQ(HeadlessSession::stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
+        EXPECT_EQ(session.stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
         EXPECT_EQ(session.row(14), padded(c.row14));
         EXPECT_EQ(session.row(15), padded(c.row15));
         EXPECT_TRUE(drawnCursors(session).empty());
@@ -672,7 +670,7 @@ TEST(NumberEntryRedirected, EndOfInputInsideAnEntryIsFatalError62) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RedirectedSession s(c.input);
-        EXPECT_EQ(HeadlessSession::stopCodeOf([] {
+        EXPECT_EQ(s.session.stopCodeOf([] {
                       for (;;) readNumber("a= ");
                   }),
                   errors::inputPastEndOfFile);
@@ -682,7 +680,7 @@ TEST(NumberEntryRedirected, EndOfInputInsideAnEntryIsFatalError62) {
 
 TEST(NumberEntryRedirected, BreakByteStopsWithoutReadingFurther) {
     RedirectedSession s("1\x03" "9\r");
-    EXPECT_EQ(HeadlessSession::stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
+    EXPECT_EQ(s.session.stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
     EXPECT_EQ(s.transcript(), "a= ? *Break*");
     const platform::ReadResult next = s.session.streams.readByte();
     EXPECT_EQ(next.status, platform::ReadStatus::byte);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/frame/error_codes.h"
+#include "console/failure/error_codes.h"
 #include "console/screen/text_screen.h"
 #include "support/headless_session.h"
 
@@ -87,17 +87,17 @@ TEST(DisplayModeTest, RefusedArgumentsAndDisplays) {
     {
         HeadlessSession session;
         for (int mode : {-1, 256, 0, 2, 7}) {
-            EXPECT_EQ(HeadlessSession::stopCodeOf([&] { setScreenMode(mode); }), errors::illegalFunctionCall) << mode;
+            EXPECT_EQ(session.stopCodeOf([&] { setScreenMode(mode); }), errors::illegalFunctionCall) << mode;
         }
         setScreenMode(1);
         for (int value : {-1, 256, 70000}) {
-            EXPECT_EQ(HeadlessSession::stopCodeOf([&] { setColor(value, 0); }), errors::illegalFunctionCall);
-            EXPECT_EQ(HeadlessSession::stopCodeOf([&] { setColor(0, value); }), errors::illegalFunctionCall);
+            EXPECT_EQ(session.stopCodeOf([&] { setColor(value, 0); }), errors::illegalFunctionCall);
+            EXPECT_EQ(session.stopCodeOf([&] { setColor(0, value); }), errors::illegalFunctionCall);
         }
     }
     HeadlessSession mono({.hardware = AdapterHardware::monochrome});
     EXPECT_EQ(textScreen().adapterClass, AdapterClass::monochrome);
-    EXPECT_EQ(HeadlessSession::stopCodeOf([] { setScreenMode(1); }), errors::illegalFunctionCall);
+    EXPECT_EQ(mono.stopCodeOf([] { setScreenMode(1); }), errors::illegalFunctionCall);
     EXPECT_EQ(mono.pc.video.mode(), 7) << "the start display stays";
 }
 

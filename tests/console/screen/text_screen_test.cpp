@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/numbers/print_number_line.h"
-#include "console/frame/error_codes.h"
+#include "console/failure/error_codes.h"
 #include "support/headless_session.h"
 
 namespace {
@@ -174,13 +174,13 @@ TEST_F(TextScreenTest, LocateRefusesPositionsOutsideTheScreen) {
     };
     for (const Case c : {Case{0, 1}, Case{1, 0}, Case{1, 41}, Case{26, 1}, Case{-1, 1}, Case{1, 256}}) {
         locate(5, 5);
-        EXPECT_EQ(HeadlessSession::stopCodeOf([&] { locate(c.row, c.column); }), errors::illegalFunctionCall)
+        EXPECT_EQ(session.stopCodeOf([&] { locate(c.row, c.column); }), errors::illegalFunctionCall)
             << c.row << "," << c.column;
     }
     locate(25, 1);
     EXPECT_EQ(cursor(), std::make_pair(25, 1));
     toggleKeyLine();
-    EXPECT_EQ(HeadlessSession::stopCodeOf([] { locate(25, 1); }), errors::illegalFunctionCall);
+    EXPECT_EQ(session.stopCodeOf([] { locate(25, 1); }), errors::illegalFunctionCall);
 }
 
 TEST_F(TextScreenTest, KeyLineLabelsRow25AndClearingRedrawsThem) {

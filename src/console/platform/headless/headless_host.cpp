@@ -3,49 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "console/platform/scan_codes.h"
-
 namespace console::platform {
 
-void HeadlessHost::pump(Pc& pc, bool idle) {
-    ++pumps_;
-    // Scripted keys are keys still to be pressed: only a keyboard test that finds none waiting
-    // lets the next one come, never a discard of the type-ahead.
-    if (!idle || !pc.keyboard.empty()) return;
-    if (!scripted_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
-    }
-    if (script_.empty() && refill_) {
-        // A copy, so that the refill may replace itself.
-        const auto refill = refill_;
-        refill();
-    }
-    if (script_.empty()) throw ScriptExhausted{};
-    Step& next = script_.front();
-    if (next.idlePolls > 0) {
-        if (--next.idlePolls == 0) script_.pop_front();
-        return;
-    }
-    pc.keyboard.push(next.key);
-    script_.pop_front();
-}
-
-void HeadlessHost::script(BiosKey key) {
-    scripted_ = true;
-    script_.push_back(Step{key, 0});
-}
-
-void HeadlessHost::scriptIdlePolls(int count) {
-    scripted_ = true;
-    if (count > 0) script_.push_back(Step{BiosKey{}, count});
-}
-
-void HeadlessHost::scriptText(const std::string& text) {
-    for (const char c : text) {
-        const auto code = static_cast<std::uint8_t>(c);
-        if (const auto key = biosKeyForCharacter(code)) script(*key);
-    }
+void HeadlessHost::pump(Pc&, bool idle) {
+    // A wait for a key that can never come costs no CPU.
+    if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace console::platform

@@ -1,58 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <string>
-
 #include "console/platform/host.h"
-#include "console/platform/keyboard_buffer.h"
-#include "console/platform/pc.h"
 
 namespace console::platform {
 
-// Thrown by a scripted headless host when the program waits for a key and the script has none
-// left: the way a test session ends.
-struct ScriptExhausted {};
-
-// A host that keeps everything in memory. Unscripted, it is the host of the redirected mode: no
-// key ever comes, and an idle wait sleeps a millisecond. Scripted, it feeds its keys one at a time
-// whenever the program finds the keyboard buffer empty, as a typist would.
+// The host of the scripted mode, where both standard handles are redirected: nothing is shown and
+// no key ever comes (keys are the bytes of standard input).
 class HeadlessHost : public Host {
 public:
     void pump(Pc& pc, bool idle) override;
-    void ringBell() override { ++bells_; }
-    void pause(Pc&, int milliseconds) override { pausedMilliseconds_ += milliseconds; }
-
-    // From now on, a wait for a key that the script cannot feed ends the session.
-    void endWhenScriptRunsOut() { scripted_ = true; }
-    // Keys for later, in order.
-    void script(BiosKey key);
-    // Polls in which no key comes, however long the program waits.
-    void scriptIdlePolls(int count);
-    // The keys that type this code page 437 text, Enter being "\r".
-    void scriptText(const std::string& text);
-
-    // Asked for more keys when the program waits and the script is empty (a test's pupil that
-    // reads the screen); a wait it leaves unfed ends the session.
-    void onScriptEmpty(std::function<void()> refill) { refill_ = std::move(refill); }
-
-    bool scriptDone() const { return script_.empty(); }
-    int bells() const { return bells_; }
-    int pumps() const { return pumps_; }
-    int pausedMilliseconds() const { return pausedMilliseconds_; }
-
-private:
-    struct Step {
-        BiosKey key;
-        int idlePolls = 0;
-    };
-    std::deque<Step> script_;
-    std::function<void()> refill_;
-    bool scripted_ = false;
-    int bells_ = 0;
-    int pumps_ = 0;
-    int pausedMilliseconds_ = 0;
+    void ringBell() override {}
+    void pause(Pc&, int) override {}
 };
 
 }  // namespace console::platform

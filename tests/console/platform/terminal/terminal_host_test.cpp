@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/platform/headless/memory_streams.h"
+#include "support/memory_streams.h"
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
 
@@ -36,7 +36,7 @@ void runSession(int report) {
         ::_exit(2);
     }
     try {
-        MemoryStreams streams;
+        test_support::MemoryStreams streams;
         Pc pc(*host, streams);
         pc.video.setMode(4);
         pc.video.selectPalette(0);

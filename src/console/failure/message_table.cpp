@@ -1,4 +1,4 @@
-#include "console/frame/message_table.h"
+#include "console/failure/message_table.h"
 
 #include <array>
 

@@ -5,11 +5,14 @@
 
 #include "console/platform/host.h"
 
-namespace console::platform {
+namespace test_support {
+
+using console::platform::ReadResult;
+using console::platform::ReadStatus;
 
 // Standard input and output held in memory: the console itself for tests that draw on the
 // screen, or a redirected input script and an output transcript.
-class MemoryStreams : public StandardStreams {
+class MemoryStreams : public console::platform::StandardStreams {
 public:
     // No input and output given: both handles are the console.
     MemoryStreams() = default;
@@ -37,4 +40,4 @@ private:
     int flushes_ = 0;
 };
 
-}  // namespace console::platform
+}  // namespace test_support

@@ -4,25 +4,16 @@
 #include <new>
 #include <string>
 
+#include "app/host_choice.h"
 #include "console/frame/program_frame.h"
-#include "console/platform/headless/headless_host.h"
 #include "console/platform/pc.h"
 #include "console/platform/posix/posix_streams.h"
 #include "console/platform/program_stop.h"
-#include "console/platform/terminal/terminal_host.h"
 #include "quiz/quiz_state.h"
 
 namespace {
 
 using namespace console;
-
-// A terminal on standard output shows the screen; a terminal on standard input alone still gives
-// the keys; with neither, the program is a filter and nothing is shown.
-std::unique_ptr<platform::Host> openHost(const platform::StandardStreams& streams, std::string& error) {
-    if (streams.outputIsConsole()) return platform::openTerminalHost(platform::TerminalRole::screenAndKeys, error);
-    if (streams.inputIsConsole()) return platform::openTerminalHost(platform::TerminalRole::keysOnly, error);
-    return std::make_unique<platform::HeadlessHost>();
-}
 
 int run() {
     platform::PosixStreams streams;
@@ -37,13 +28,14 @@ int run() {
         return stop.exitStatus;
     }
     std::string error;
-    const std::unique_ptr<platform::Host> host = openHost(streams, error);
+    const std::unique_ptr<platform::Host> host = app::chooseHost(streams, error);
     if (!host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;
     }
     platform::Pc machine(*host, streams);
-    return runProgram(machine, [] { quiz::runQuiz(); });
+    Program program(machine);
+    return program.run([] { quiz::runQuiz(); });
 }
 
 }  // namespace

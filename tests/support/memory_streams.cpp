@@ -1,8 +1,8 @@
-#include "console/platform/headless/memory_streams.h"
+#include "support/memory_streams.h"
 
 #include <utility>
 
-namespace console::platform {
+namespace test_support {
 
 void MemoryStreams::redirectInput(std::string bytes) {
     inputRedirected_ = true;
@@ -17,4 +17,4 @@ ReadResult MemoryStreams::readByte() {
     return ReadResult{ReadStatus::byte, static_cast<std::uint8_t>(input_[inputPosition_++])};
 }
 
-}  // namespace console::platform
+}  // namespace test_support
