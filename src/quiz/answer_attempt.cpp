@@ -9,7 +9,7 @@ using namespace console;
 
 namespace {
 
-constexpr std::string_view entryRowBlank = "                       ";  // columns 1 to 23 of row 14
+constexpr std::string_view entryRowBlank = "                       ";  // columns 1 to 23 of the entry row
 constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
 
 bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
@@ -18,7 +18,7 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 std::string shownTextOf(Single value) { return numberText(value).substr(1, 2); }
 
 void blankEntryRow() {
-    locate(14, 1);
+    locate(entryRow, 1);
     printLine(entryRowBlank);
 }
 
@@ -30,7 +30,7 @@ void check(AnswerSlot& slot, Wide expected) {
 
 void drawSlots(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
-        locate(10, slot.column);
+        locate(equationRow, slot.column);
         printLine(slot.shownText);
     }
 }
@@ -47,7 +47,7 @@ bool runAttempt(QuizState& state) {
         blankEntryRow();
         AnswerSlot& slot = state.slots[index];
         if (!isOpen(slot)) continue;
-        locate(14, 1);
+        locate(entryRow, 1);
         slot.enteredValue = readNumber(slot.prompt);
         slot.shownText = shownTextOf(slot.enteredValue);
         drawSlots(state);

@@ -40,19 +40,19 @@ void startEquation(QuizState& state) {
     printNumberLine(state.equationNumber);
     state.familyOffset = Single(floorOf(nextRandom() * 3) - 1);
     if (sameNumber(state.carbonCount, 1)) state.familyOffset = Single(Wide{1});
-    locate(10, 1);
+    locate(equationRow, 1);
     printLine(formulaSkeleton);
-    locate(10, 35);
+    locate(equationRow, 35);
     printLine("O");
-    locate(11, 3);
+    locate(equationRow + 1, 3);
     printNumberLine(state.carbonCount);
-    locate(11, 7);
+    locate(equationRow + 1, 7);
     printNumberLine(Single((state.carbonCount + state.familyOffset) * 2));
-    locate(11, 16);
+    locate(equationRow + 1, 16);
     printLine("2");
-    locate(11, 26);
+    locate(equationRow + 1, 26);
     printLine("2");
-    locate(11, 34);
+    locate(equationRow + 1, 34);
     printLine("2");
     drawSlots(state);
 }

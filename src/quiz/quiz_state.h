@@ -9,12 +9,16 @@ namespace quiz {
 
 using console::Single;
 
+// The row of the equation, where the formula and the four slots stand, and the row of the entry.
+inline constexpr int equationRow = 10;
+inline constexpr int entryRow = 14;
+
 // One coefficient of the equation, as asked, shown and checked.
 struct AnswerSlot {
     char letter = 'a';
     std::string placeholder;  // shown while the slot is open: the letter and a space
     std::string prompt;
-    int column = 1;  // where the slot is drawn on row 10
+    int column = 1;  // where the slot is drawn on the equation row
     std::string shownText;
     Single enteredValue;
 };

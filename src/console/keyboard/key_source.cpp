@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
+#include "console/keyboard/key_codes.h"
 
 namespace console {
 
@@ -15,11 +16,6 @@ struct TableEntry {
     std::uint8_t code;
 };
 
-// Characters 80h, FEh and FFh pass through the table as these pseudo scan codes.
-constexpr std::uint8_t marker80 = 0xFD;
-constexpr std::uint8_t markerFE = 0xFE;
-constexpr std::uint8_t markerFF = 0xFF;
-
 constexpr std::array<TableEntry, 45> namedSection = {{
     {0x3B, 0x20}, {0x3C, 0x21}, {0x3D, 0x22}, {0x3E, 0x23}, {0x3F, 0x24}, {0x40, 0x25}, {0x41, 0x26},
     {0x42, 0x27}, {0x43, 0x28}, {0x44, 0x29}, {0x85, 0x2A}, {0x86, 0x2B}, {0x87, 0x2C}, {0x88, 0x2D},
@@ -28,13 +24,13 @@ constexpr std::array<TableEntry, 45> namedSection = {{
     {0x23, 'H'}, {0x17, 'I'}, {0x24, 'J'}, {0x25, 'K'}, {0x26, 'L'}, {0x32, 'M'}, {0x31, 'N'},
     {0x18, 'O'}, {0x19, 'P'}, {0x10, 'Q'}, {0x13, 'R'}, {0x1F, 'S'}, {0x14, 'T'}, {0x16, 'U'},
     {0x2F, 'V'}, {0x11, 'W'}, {0x2D, 'X'}, {0x15, 'Y'}, {0x2C, 'Z'},
-    {marker80, 0x80},
+    {character80Scan, character80NamedCode},
 }};
 
 constexpr std::array<TableEntry, 15> editSection = {{
-    {0x73, 0x02}, {0x75, 0x05}, {0x74, 0x06}, {0x47, 0x0B}, {0x77, 0x0C}, {0x4F, 0x0E}, {markerFE, 0x10},
+    {0x73, 0x02}, {0x75, 0x05}, {0x74, 0x06}, {0x47, 0x0B}, {0x77, 0x0C}, {0x4F, 0x0E}, {characterFEScan, characterFEEditCode},
     {0x52, 0x12}, {0x76, 0x1A}, {0x4D, 0x1C}, {0x4B, 0x1D}, {0x48, 0x1E}, {0x50, 0x1F}, {0x53, 0x7F},
-    {markerFF, 0xFF},
+    {characterFFScan, characterFFEditCode},
 }};
 
 constexpr std::array<std::uint8_t, 18> extendedSection = {0x03, 0x0F, 0x49, 0x51, 0x72, 0x78, 0x79, 0x7A, 0x7B,
@@ -89,14 +85,14 @@ void initKeySource() {
 std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard) {
     const std::uint8_t al = key.character;
     const std::uint8_t ah = key.scan;
-    if (al == 0 && ah == 0) return KeyCode{KeyClass::edit, 0x03, 0};
+    if (al == 0 && ah == 0) return KeyCode{KeyClass::edit, editCodes::breakKey, 0};
     if (al == 0) return translateExtended(ah);
     if (enhancedKeyboard && (al == 0xE0 || al == 0xF0)) return translateExtended(ah);
     switch (al) {
         case 0xFD: return std::nullopt;
-        case 0x80: return lookUp(marker80);
-        case 0xFE: return lookUp(markerFE);
-        case 0xFF: return lookUp(markerFF);
+        case 0x80: return lookUp(character80Scan);
+        case 0xFE: return lookUp(characterFEScan);
+        case 0xFF: return lookUp(characterFFScan);
         default: return KeyCode{KeyClass::character, al, ah};
     }
 }
@@ -141,9 +137,9 @@ std::string pollKey() {
                 return bytes({0x00, key.scan});
             case KeyClass::named:
             case KeyClass::edit:
-                if (key.keyClass == KeyClass::named && key.code == 0x80) return bytes({0x80});
-                if (key.keyClass == KeyClass::edit && key.code == 0x10) return bytes({0xFE});
-                if (key.keyClass == KeyClass::edit && key.code == 0xFF) return bytes({0xFF});
+                if (key.keyClass == KeyClass::named && key.code == character80NamedCode) return bytes({0x80});
+                if (key.keyClass == KeyClass::edit && key.code == characterFEEditCode) return bytes({0xFE});
+                if (key.keyClass == KeyClass::edit && key.code == characterFFEditCode) return bytes({0xFF});
                 if (const auto scan = tableScanOf(key.keyClass, key.code)) return bytes({0x00, *scan});
                 // Ctrl+Break has no entry: it is dropped here and never ends a wait.
                 break;

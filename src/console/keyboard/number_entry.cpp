@@ -6,30 +6,16 @@
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 #include "console/failure/message_table.h"
+#include "console/keyboard/key_codes.h"
 #include "console/numbers/parse_number.h"
 
 namespace console {
 
 namespace {
 
-enum EditCode : std::uint8_t {
-    wordLeft = 0x02,
-    breakKey = 0x03,
-    eraseToEnd = 0x05,
-    wordRight = 0x06,
-    backspace = 0x08,
-    tab = 0x09,
-    lineFeed = 0x0A,
-    home = 0x0B,
-    accept = 0x0D,
-    end = 0x0E,
-    insertToggle = 0x12,
-    keyLine = 0x14,
-    eraseLine = 0x15,
-    right = 0x1C,
-    left = 0x1D,
-    del = 0x7F,
-};
+using namespace editCodes;
+
+constexpr std::uint8_t escape = 0x1B;
 
 // Control characters that the line keeps as characters; the others are edit codes.
 bool staysCharacter(std::uint8_t c) {
@@ -92,13 +78,13 @@ private:
         switch (key.keyClass) {
             case KeyClass::character:
                 if (key.code < 0x20 && !staysCharacter(key.code)) {
-                    edit(key.code == 0x1B ? std::uint8_t{eraseLine} : key.code);
+                    edit(key.code == escape ? std::uint8_t{eraseLine} : key.code);
                 } else {
                     type(key.code);
                 }
                 return;
             case KeyClass::named:
-                if (key.code == 0x80) {
+                if (key.code == character80NamedCode) {
                     type(0x80);
                 } else {
                     putGroupIntoLine();
@@ -107,12 +93,11 @@ private:
                 }
                 return;
             case KeyClass::edit:
-                if (key.code == 0x10) {
+                if (key.code == characterFEEditCode) {
                     type(0xFE);
-                } else if (key.code == 0xFF) {
+                } else if (key.code == characterFFEditCode) {
                     // FFh cannot be shown in the graphics modes.
-                    const std::uint8_t mode = console().machine.video.mode();
-                    if (mode >= 4 && mode <= 6) {
+                    if (console().machine.video.graphicsMode()) {
                         putGroupIntoLine();
                         ringBell();
                     } else {
@@ -198,12 +183,11 @@ private:
     }
 
     void stepBack() {
-        TextScreen& s = textScreen();
+        const TextScreen& s = textScreen();
         if (s.cursorColumn > 1) {
-            --s.cursorColumn;
+            moveCursor(s.cursorRow, s.cursorColumn - 1);
         } else {
-            s.cursorColumn = s.columns;
-            --s.cursorRow;
+            moveCursor(s.cursorRow - 1, s.columns);
         }
     }
 
@@ -299,13 +283,12 @@ private:
     }
 
     void acceptLine() {
-        TextScreen& s = textScreen();
+        const TextScreen& s = textScreen();
         const int row = s.cursorRow;
         const int column = s.cursorColumn;
         moveToEnd();
         if (drawing_) {
-            s.cursorRow = row;
-            s.cursorColumn = column;
+            moveCursor(row, column);
         } else {
             writeText(line_.text);
         }

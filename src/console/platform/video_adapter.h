@@ -46,6 +46,7 @@ public:
     std::uint8_t mode() const { return mode_; }
     int columns() const { return columns_; }
     std::uint8_t activePage() const { return 0; }
+    // BIOS modes 4 to 6, where glyphs are drawn in pixels.
     bool graphicsMode() const { return mode_ == 4 || mode_ == 5 || mode_ == 6; }
     // 11h/30h: the row count, where the adapter answers it.
     std::optional<int> fontRows() const;

@@ -15,6 +15,9 @@ constexpr std::uint8_t graphicsBiosMode = 4;
 // Black, light cyan, light magenta, bright white.
 constexpr std::array<std::uint8_t, 16> modeOnePalette = {0x00, 0x3B, 0x3D, 0x3F};
 
+// The BIOS's four-colour graphics modes (colour and grey) are the program's screen mode 1.
+bool isScreenModeOne(std::uint8_t biosMode) { return biosMode == 4 || biosMode == 5; }
+
 bool equipmentSaysMonochrome(std::uint8_t equipment) { return (equipment & 0x30) == 0x30; }
 
 struct AdapterFinding {
@@ -116,7 +119,7 @@ void recordStartDisplay() {
     const platform::VideoAdapter& video = console().machine.video;
     determineAdapter();
     const std::uint8_t biosMode = video.mode();
-    const bool graphics = biosMode == 4 || biosMode == 5;
+    const bool graphics = isScreenModeOne(biosMode);
     s.screenMode = graphics ? 1 : 0;
     s.colorSwitch = graphics ? (biosMode & 1) : 0;
     s.columns = video.columns();

@@ -10,7 +10,17 @@ namespace console {
 
 namespace {
 
+// The control codes that the screen acts on when they are written.
+constexpr std::uint8_t bell = 0x07;
+constexpr std::uint8_t tab = 0x09;
+constexpr std::uint8_t lineFeed = 0x0A;
+constexpr std::uint8_t homeCursor = 0x0B;
+constexpr std::uint8_t clearWindow = 0x0C;
 constexpr std::uint8_t carriageReturn = 0x0D;
+constexpr std::uint8_t cursorRight = 0x1C;
+constexpr std::uint8_t cursorLeft = 0x1D;
+constexpr std::uint8_t cursorUp = 0x1E;
+constexpr std::uint8_t cursorDown = 0x1F;
 
 platform::VideoAdapter& video() { return console().machine.video; }
 
@@ -30,10 +40,10 @@ void drawGlyph(int row, int column, std::uint8_t character, std::uint8_t color) 
 
 void writeRedirected(std::uint8_t character) {
     TextScreen& s = textScreen();
-    if (character == carriageReturn || character == 0x0A) {
+    if (character == carriageReturn || character == lineFeed) {
         console().machine.writeStandardOutput("\r\n");
         s.outputColumn = 1;
-    } else if (character == 0x07) {
+    } else if (character == bell) {
         ringBell();
     } else {
         console().machine.writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
@@ -128,29 +138,29 @@ void putChar(std::uint8_t character) {
         return;
     }
     switch (character) {
-        case 0x07:
+        case bell:
             ringBell();
             break;
-        case 0x09:
+        case tab:
             do {
                 putPrintable(' ');
             } while ((s.cursorColumn - 1) % 8 != 0);
             break;
-        case 0x0A:
+        case lineFeed:
         case carriageReturn:
             newLine();
             break;
-        case 0x0B:
+        case homeCursor:
             s.cursorRow = s.windowTop;
             s.cursorColumn = 1;
             break;
-        case 0x0C:
+        case clearWindow:
             video().scrollUp(0, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
             redrawBottomRow();
             s.cursorRow = s.windowTop;
             s.cursorColumn = 1;
             break;
-        case 0x1C:
+        case cursorRight:
             if (s.cursorColumn < s.columns) {
                 ++s.cursorColumn;
             } else if (s.cursorRow < s.windowBottom) {
@@ -158,7 +168,7 @@ void putChar(std::uint8_t character) {
                 s.cursorColumn = 1;
             }
             break;
-        case 0x1D:
+        case cursorLeft:
             if (s.cursorColumn > s.columns) {
                 s.cursorColumn = s.columns;
             } else if (s.cursorColumn > 1) {
@@ -168,10 +178,10 @@ void putChar(std::uint8_t character) {
                 s.cursorColumn = s.columns;
             }
             break;
-        case 0x1E:
+        case cursorUp:
             if (s.cursorRow > s.windowTop && !onBottomRow(s)) --s.cursorRow;
             break;
-        case 0x1F:
+        case cursorDown:
             if (s.cursorRow < s.windowBottom) ++s.cursorRow;
             break;
         default:
@@ -242,6 +252,6 @@ void redrawBottomRow() {
     }
 }
 
-void ringBell() { console().machine.consoleOutput(0x07); }
+void ringBell() { console().machine.consoleOutput(bell); }
 
 }  // namespace console
