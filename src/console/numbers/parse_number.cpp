@@ -101,7 +101,9 @@ NumberScan readDecimal(std::string_view line, std::size_t pos) {
             ++pos;
             point = true;
         } else if (c == '.' && !anyDigit) {
-            ++pos;  // a second point with no digit before it is read and ends the mantissa
+            // A second point with no digit before it is read and ends the mantissa; spaces after
+            // it still belong to the number.
+            pos = skipSpaces(line, pos + 1);
             break;
         } else {
             break;

@@ -67,6 +67,10 @@ TEST(ParseNumber, DecimalForm) {
         value("2d3", 2000.0f), bits("2e-3", 0x3B03126F), bits(".1", 0x3DCCCCCD),
         value("1E0000000000003", 1000.0f),
         value("..", 0.0f), value(". .", 0.0f), outcome("..5", refused),
+        // Spaces after the second point that ends an empty mantissa: the exponent and the suffix
+        // after them still count.
+        value(".. E5", 0.0f), value(". .  !", 0.0f), value("..  #", 0.0f), value("- . . D 3 ", 0.0f),
+        outcome(". . 5", refused), outcome("..  %", mismatch),
         outcome("2,5", refused), outcome("1.2.3", refused), outcome("5..", refused),
         outcome("12abc", refused), outcome("1;2", refused), outcome("1E3.5", refused),
         outcome("+-5", refused), outcome("12\x82", refused),
