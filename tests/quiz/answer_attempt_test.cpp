@@ -26,7 +26,7 @@ protected:
     std::string shown(quiz::SlotIndex i) const { return state.slots[i].shownText; }
 };
 
-TEST_F(AnswerAttemptTest, FirstWorkedExample) {
+TEST_F(AnswerAttemptTest, FirstAttemptAsksNothingThenTheRightCoefficientsSolveTheEquation) {
     draw(4, 1);
     EXPECT_FALSE(attempt("")) << "the first attempt asks nothing and fails";
     EXPECT_EQ(session.row(10), "a C   H   +b  O  ->c  C O   +d  H O     ");
@@ -50,7 +50,7 @@ TEST_F(AnswerAttemptTest, AskingOrderIsACDBAndTheSlotIsRedrawnAfterEachEntry) {
     EXPECT_TRUE(quiz::runAttempt(state));
 }
 
-TEST_F(AnswerAttemptTest, SecondWorkedExampleCarriesTheAnswersOver) {
+TEST_F(AnswerAttemptTest, RightAnswersCarryOverIntoTheNextEquation) {
     draw(4, 1);
     attempt("");
     attempt("2\r8\r10\r13\r");
@@ -93,21 +93,22 @@ TEST_F(AnswerAttemptTest, ShownTextIsCutFromTheNumberText) {
         draw(4, 1);
         state.slots[quiz::slotA].shownText = "a ";
         state.slots[quiz::slotB].shownText = "13";
-        state.slots[quiz::slotC].shownText = "8";
+        state.slots[quiz::slotC].shownText = "c ";
         state.slots[quiz::slotD].shownText = "10";
         state.slots[quiz::slotB].enteredValue = Single::fromFloat(13);
-        state.slots[quiz::slotC].enteredValue = Single::fromFloat(8);
         state.slots[quiz::slotD].enteredValue = Single::fromFloat(10);
         session.type(c.typed + "\r");
+        int looked = 0;
         session.host.onScriptEmpty([&] {
-            // Checked during the next wait: the slot shows the entry before the checks reopen it.
+            // While c is asked, a shows its entry; the checks have not reopened it yet.
+            ++looked;
             EXPECT_EQ(shown(quiz::slotA), c.shown) << c.typed;
+            EXPECT_EQ(session.cells(10, 1, 1), c.shown.substr(0, 1)) << c.typed;
             session.host.onScriptEmpty({});
+            session.type("8\r");
         });
-        try {
-            quiz::runAttempt(state);
-        } catch (const test_support::ScriptExhausted&) {
-        }
+        quiz::runAttempt(state);
+        EXPECT_EQ(looked, 1) << c.typed;
         const bool right = c.typed == "2";
         EXPECT_EQ(shown(quiz::slotA), right ? "2" : "a ") << c.typed;
     }

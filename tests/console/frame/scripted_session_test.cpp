@@ -43,7 +43,7 @@ std::string titleTranscript() {
     return transcript.substr(0, transcript.find(titleEnd) + titleEnd.size());
 }
 
-TEST(ScriptedSession, ThreeEquationsWithAWrongAnswerAndARefusedLineGiveTheTranscriptOfTheRules) {
+TEST(ScriptedSession, ThreeEquationsWithAWrongAnswerAndARefusedLineGiveTheExpectedTranscript) {
     // First equation: c one too many, then b refused once ("2,5") before its right value.
     const scripted_quiz::Pupil pupil = [](const Question& q) -> std::vector<std::string> {
         const int right = scripted_quiz::rightValue(q.right, q.slot);

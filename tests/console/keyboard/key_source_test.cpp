@@ -86,7 +86,7 @@ const std::vector<TranslationCase> translationCases = {
     {"character FDh from Alt and the keypad", {0x00, 0xFD}, dropped, ""},
     {"character FDh from a layout's key", {0x29, 0xFD}, dropped, ""},
 
-    // Section 1: Named
+    // Named keys
     {"F1", {0x3B, 0x00}, named(0x20, 0x3B), twoWith(0x3B)},
     {"F5", {0x3F, 0x00}, named(0x24, 0x3F), twoWith(0x3F)},
     {"F10", {0x44, 0x00}, named(0x29, 0x44), twoWith(0x44)},
@@ -100,7 +100,7 @@ const std::vector<TranslationCase> translationCases = {
     {"Alt+Q", {0x10, 0x00}, named('Q', 0x10), twoWith(0x10)},
     {"Alt+Z", {0x2C, 0x00}, named('Z', 0x2C), twoWith(0x2C)},
 
-    // Section 2: Edit, from the separate cursor block (E0h) and from the keypad (00h)
+    // Edit keys, from the separate cursor block (E0h) and from the keypad (00h)
     {"Ctrl+Left", {0x73, 0xE0}, edit(0x02, 0x73), twoWith(0x73)},
     {"Ctrl+End", {0x75, 0xE0}, edit(0x05, 0x75), twoWith(0x75)},
     {"Ctrl+Right", {0x74, 0x00}, edit(0x06, 0x74), twoWith(0x74)},
@@ -116,7 +116,7 @@ const std::vector<TranslationCase> translationCases = {
     {"Down", {0x50, 0xE0}, edit(0x1F, 0x50), twoWith(0x50)},
     {"Del", {0x53, 0xE0}, edit(0x7F, 0x53), twoWith(0x53)},
 
-    // Section 3: Extended, and Shift, Ctrl and Alt with F1 to F10 without a look-up
+    // Extended keys, and Shift, Ctrl and Alt with F1 to F10 without a look-up
     {"Ctrl+2", {0x03, 0x00}, extended(0x03), twoWith(0x03)},
     {"Shift+Tab", {0x0F, 0x00}, extended(0x0F), twoWith(0x0F)},
     {"PgUp", {0x49, 0xE0}, extended(0x49), twoWith(0x49)},

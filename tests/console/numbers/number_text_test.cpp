@@ -63,7 +63,7 @@ const Case cases[] = {
     {"smallest positive Single", fromBits(0x00000001), " 1.401298E-45"},
 };
 
-TEST(NumberText, WorkedExamplesAndEdgeCases) {
+TEST(NumberText, TypicalValuesAndEdgeCases) {
     for (const auto& c : cases) {
         EXPECT_EQ(numberText(Single::fromFloat(c.v)), c.text) << c.what;
         // The reference the random and exhaustive checks rely on must agree with the table too.

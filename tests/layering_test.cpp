@@ -1,0 +1,123 @@
+// The shape of the source tree: every include goes to the file's own layer or one below it, and a
+// front end is included only by the app.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the top down. A folder's files belong to the first entry that is a prefix of their path
+// (relative to src/); "console/" stands for the files directly in that folder.
+struct Layer {
+    const char* folder;
+    int rank;
+};
+constexpr Layer layers[] = {
+    {"app/", 6},
+    {"console/frame/", 5},
+    {"quiz/", 4},
+    {"console/screen/", 3},
+    {"console/numbers/", 3},
+    {"console/keyboard/", 3},
+    {"console/failure/", 2},
+    {"console/platform/picture/", 1},
+};
+constexpr int consoleServicesRank = 3;
+constexpr int platformRank = 1;
+constexpr int appRank = 6;
+
+struct Place {
+    int rank = 0;
+    std::string host;  // the front end's folder, for a file of one
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+std::optional<Place> placeOf(const std::string& path) {
+    for (const Layer& layer : layers) {
+        if (path.rfind(layer.folder, 0) == 0) return Place{layer.rank, ""};
+    }
+    const std::string platform = "console/platform/";
+    if (path.rfind(platform, 0) == 0) {
+        const std::string rest = path.substr(platform.size());
+        const auto slash = rest.find('/');
+        if (slash == std::string::npos) return Place{platformRank, ""};
+        return Place{platformRank, rest.substr(0, slash)};
+    }
+    if (path.rfind("console/", 0) == 0 && path.find('/', 8) == std::string::npos) {
+        return Place{consoleServicesRank, ""};
+    }
+    return std::nullopt;
+}
+
+// Why `from` may not include `to`, or nothing when it may.
+std::optional<std::string> violation(const std::string& from, const std::string& to) {
+    const auto source = placeOf(from);
+    const auto target = placeOf(to);
+    if (!source) return from + " is in no layer of the table";
+    if (!target) return to + " is in no layer of the table";
+    if (!target->host.empty()) {
+        if (source->rank == appRank || source->host == target->host) return std::nullopt;
+        return from + " includes the front end " + to + " (only the app may)";
+    }
+    if (!source->host.empty()) {
+        if (target->rank == platformRank) return std::nullopt;
+        return from + " (a front end) includes " + to + ", which is above the platform";
+    }
+    if (target->rank > source->rank) return from + " includes " + to + ", a layer above its own";
+    return std::nullopt;
+}
+
+TEST(Layering, TheRuleItself) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"quiz/quiz_driver.cpp", "console/screen/text_screen.h", true},
+        {"console/screen/text_screen.cpp", "console/frame/stops.h", false},
+        {"console/numbers/single.cpp", "console/failure/failure.h", true},
+        {"console/failure/failure.cpp", "console/screen/text_screen.h", false},
+        {"console/console.cpp", "console/keyboard/key_source.h", true},
+        {"console/platform/pc.cpp", "console/console.h", false},
+        {"app/host_choice.cpp", "console/platform/terminal/terminal_host.h", true},
+        {"console/frame/stops.cpp", "console/platform/terminal/terminal_host.h", false},
+        {"console/platform/window/window_host.cpp", "console/platform/terminal/terminal_colors.h", false},
+        {"console/platform/window/window_host.cpp", "console/platform/picture/picture.h", true},
+        {"console/platform/terminal/terminal_host.cpp", "console/screen/text_screen.h", false},
+        {"console/platform/terminal/terminal_host.cpp", "console/platform/terminal/key_decoder.h", true},
+        {"tools/new_folder.cpp", "quiz/quiz_state.h", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!violation(c.from, c.to).has_value(), c.allowed) << c.from << " -> " << c.to;
+}
+
+TEST(Layering, EveryIncludeOfTheSourcesGoesDownward) {
+    const fs::path sources = fs::path(COMBUSTION_SOURCE_DIR) / "src";
+    ASSERT_TRUE(fs::is_directory(sources)) << sources;
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    int includes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        const std::string from = fs::relative(entry.path(), sources).generic_string();
+        std::ifstream file(entry.path());
+        std::string line;
+        while (std::getline(file, line)) {
+            std::smatch match;
+            if (!std::regex_search(line, match, include)) continue;
+            ++includes;
+            if (const auto why = violation(from, match[1].str())) ADD_FAILURE() << *why;
+        }
+    }
+    EXPECT_GT(includes, 100) << "the sources were found and read";
+}
+
+}  // namespace
