@@ -37,7 +37,6 @@ constexpr int appRank = 6;
 struct Place {
     int rank = 0;
     std::string host;  // the front end's folder, for a file of one
-    friend bool operator==(const Place&, const Place&) = default;
 };
 
 std::optional<Place> placeOf(const std::string& path) {
