@@ -40,7 +40,7 @@ bool endsInsertMode(std::uint8_t code) {
 class LineEditor {
 public:
     LineEditor()
-        : drawing_(!textScreen().outputRedirected), fromKeyboard_(console().machine.standardInputIsConsole()) {}
+        : fromKeyboard_(console().machine.standardInputIsConsole()) {}
 
     std::string run() {
         wrapFix();
@@ -57,10 +57,10 @@ public:
 
 private:
     KeyCode awaitKey() {
-        if (drawing_) showCursor(line_.insertMode);
+        showCursor(line_.insertMode);
         while (!keyWaiting()) {
         }
-        if (drawing_) hideCursor();
+        hideCursor();
         return takeKey();
     }
 
@@ -166,15 +166,14 @@ private:
     }
 
     // Rewrites the line from where the change starts, blanks what it gave up, and steps back to
-    // the cursor's cell.
+    // the cursor's cell. The echo is on the display even when the output is redirected.
     void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
-        if (!drawing_) return;
         const std::string& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
-        for (std::size_t i = changeStart; i < text.size(); ++i) putChar(static_cast<std::uint8_t>(text[i]));
+        for (std::size_t i = changeStart; i < text.size(); ++i) echoChar(static_cast<std::uint8_t>(text[i]));
         if (text.size() < lengthBefore) {
             const std::size_t lost = lengthBefore - text.size();
-            for (std::size_t i = 0; i < lost; ++i) putChar(' ');
+            for (std::size_t i = 0; i < lost; ++i) echoChar(' ');
             for (std::size_t i = 0; i < lost; ++i) stepBack();
         }
         const std::size_t behind = text.size() - line_.position;
@@ -193,23 +192,22 @@ private:
 
     // Shows a cursor left one past the last column at the start of the next row instead.
     void wrapFix() {
-        if (!drawing_) return;
         TextScreen& s = textScreen();
         if (s.cursorColumn <= s.columns) return;
         const std::string& text = line_.text;
-        putChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
+        echoChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
         stepBack();
     }
 
     void moveLeft() {
         if (line_.position == 0) return;
-        if (drawing_) stepBack();
+        stepBack();
         --line_.position;
     }
 
     void moveRight() {
         if (line_.position < line_.text.size()) {
-            if (drawing_) putChar(static_cast<std::uint8_t>(line_.text[line_.position]));
+            echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
             ++line_.position;
             wrapFix();
         } else {
@@ -287,16 +285,12 @@ private:
         const int row = s.cursorRow;
         const int column = s.cursorColumn;
         moveToEnd();
-        if (drawing_) {
-            moveCursor(row, column);
-        } else {
-            writeText(line_.text);
-        }
+        moveCursor(row, column);
+        if (s.outputRedirected) writeText(line_.text);
         accepted_ = true;
     }
 
     EntryLine line_;
-    bool drawing_;
     bool fromKeyboard_;
     bool accepted_ = false;
 };

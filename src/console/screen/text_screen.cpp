@@ -51,14 +51,29 @@ void writeRedirected(std::uint8_t character) {
     }
 }
 
+void newLineOnDisplay();
+
 void putPrintable(std::uint8_t character) {
     TextScreen& s = textScreen();
-    if (s.cursorColumn > s.columns) newLine();
+    if (s.cursorColumn > s.columns) newLineOnDisplay();
     drawGlyph(s.cursorRow, s.cursorColumn, character, s.textColor);
     ++s.cursorColumn;
 }
 
 bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
+
+void newLineOnDisplay() {
+    TextScreen& s = textScreen();
+    touched();
+    removeBlock();
+    s.cursorColumn = 1;
+    if (s.cursorRow >= s.windowBottom) {
+        scrollWindow();
+        s.cursorRow = s.windowBottom;
+    } else {
+        ++s.cursorRow;
+    }
+}
 
 }  // namespace
 
@@ -126,11 +141,15 @@ void writeText(std::string_view text) {
 }
 
 void putChar(std::uint8_t character) {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected) {
+    if (textScreen().outputRedirected) {
         writeRedirected(character);
         return;
     }
+    echoChar(character);
+}
+
+void echoChar(std::uint8_t character) {
+    TextScreen& s = textScreen();
     touched();
     removeBlock();
     if (character >= 0x20) {
@@ -148,7 +167,7 @@ void putChar(std::uint8_t character) {
             break;
         case lineFeed:
         case carriageReturn:
-            newLine();
+            newLineOnDisplay();
             break;
         case homeCursor:
             s.cursorRow = s.windowTop;
@@ -196,15 +215,7 @@ void newLine() {
         writeRedirected(carriageReturn);
         return;
     }
-    touched();
-    removeBlock();
-    s.cursorColumn = 1;
-    if (s.cursorRow >= s.windowBottom) {
-        scrollWindow();
-        s.cursorRow = s.windowBottom;
-    } else {
-        ++s.cursorRow;
-    }
+    newLineOnDisplay();
 }
 
 void scrollWindow() {
@@ -214,7 +225,7 @@ void scrollWindow() {
 
 void showCursor(bool insertMode) {
     TextScreen& s = textScreen();
-    if (s.outputRedirected || s.cursorColumn > s.columns) return;
+    if (s.cursorColumn > s.columns) return;
     removeBlock();
     s.blockShape = insertMode ? platform::CursorShape::lowerHalf : platform::CursorShape::fullBlock;
     s.blockRow = s.cursorRow;

@@ -71,6 +71,9 @@ void printInline(std::string_view text);
 void printLine(std::string_view text);
 void writeText(std::string_view text);
 void putChar(std::uint8_t character);
+// putChar on the display alone, even with standard output redirected: the entry line's echo,
+// which never reaches the output.
+void echoChar(std::uint8_t character);
 void newLine();
 void scrollWindow();
 // Starts a text that does not fit on the rest of the row on the next row instead.

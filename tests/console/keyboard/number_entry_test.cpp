@@ -687,6 +687,8 @@ TEST(NumberEntryRedirected, BreakByteStopsWithoutReadingFurther) {
     EXPECT_EQ(next.byte, '9') << "the discard of the type-ahead leaves standard input alone";
 }
 
+// The prompt went to the output and left the display's cursor where locate put it: the echo and
+// its cursor are drawn from there.
 TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
     HeadlessSession session(SessionOptions{.outputRedirected = true});
     session.enterQuizMode();
@@ -695,7 +697,9 @@ TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
     session.press(PcKey::backspace);
     session.host.scriptIdlePolls(1);
     session.host.onScriptEmpty([&] {
-        EXPECT_EQ(session.streams.output(), "a= ? ") << "no echo while editing";
+        EXPECT_EQ(session.streams.output(), "a= ? ") << "no echo in the output while editing";
+        EXPECT_EQ(session.row(14), padded("124")) << "the echo on the display";
+        EXPECT_EQ(drawnCursors(session), (std::vector<std::tuple<int, int, int>>{{14, 3, fullBlock}}));
         session.host.onScriptEmpty({});
         session.press(PcKey::home);
         session.press(PcKey::enter);
@@ -706,6 +710,7 @@ TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
     EXPECT_EQ(session.streams.output(), "a= ? 124") << "the whole line, whatever the cursor position";
     EXPECT_EQ(textScreen().outputColumn, 9) << "the line counts in the output column";
     EXPECT_TRUE(drawnCursors(session).empty());
+    EXPECT_EQ(session.row(14), padded("124"));
 }
 
 }  // namespace
