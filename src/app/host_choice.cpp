@@ -9,15 +9,16 @@ namespace app {
 
 using namespace console::platform;
 
-// A terminal on standard output shows the screen; a terminal on standard input alone still gives
-// the keys; with neither, the program is a filter and nothing is shown.
+// A terminal on standard output shows the screen; a terminal on standard input alone gives the
+// keys and shows the display on the controlling terminal; with neither, the program is a filter
+// and nothing is shown.
 std::unique_ptr<Host> chooseHost(const StandardStreams& streams, std::string& error) {
 #ifdef COMBUSTION_TERMINAL_HOST
     if (streams.outputIsConsole()) return openTerminalHost(TerminalRole::screenAndKeys, error);
-    if (streams.inputIsConsole()) return openTerminalHost(TerminalRole::keysOnly, error);
+    if (streams.inputIsConsole()) return openTerminalHost(TerminalRole::outputRedirected, error);
 #else
     if (streams.outputIsConsole() || streams.inputIsConsole()) {
-        error = "this build has no terminal front end";
+        error = "cette version ne sait pas utiliser le terminal";
         return nullptr;
     }
 #endif

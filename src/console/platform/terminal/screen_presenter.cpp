@@ -5,17 +5,36 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/platform/adapter_colors.h"
 #include "console/platform/code_page_437.h"
 
 namespace console::platform {
 
 namespace {
 
-constexpr std::string_view tooSmallMessage = "Window too small: 40 x 25 needed";
+constexpr std::wstring_view tooSmallMessage = L"Fenêtre trop petite : il faut au moins 40 colonnes sur 24 lignes.";
+
+// The entry line's block, if one is drawn: its cell and its shape.
+struct EntryCursor {
+    int row = 0;
+    int column = 0;
+    CursorShape shape = CursorShape::fullBlock;
+};
+
+std::optional<EntryCursor> entryCursorOf(const VideoAdapter& video, int rows, int columns) {
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            const std::uint8_t overlay = video.cell(row, column).cursorOverlay;
+            if (overlay == 0) continue;
+            return EntryCursor{row, column, (overlay & upperHalf) != 0 ? CursorShape::fullBlock : CursorShape::lowerHalf};
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
-ScreenPresenter::ScreenPresenter(ColorDepth depth) : depth_(depth) {}
+ScreenPresenter::ScreenPresenter(ColorDepth depth, CursorAbilities cursor) : depth_(depth), cursorAbilities_(cursor) {}
 
 void ScreenPresenter::invalidate(bool repaint) {
     everything_ = true;
@@ -23,25 +42,33 @@ void ScreenPresenter::invalidate(bool repaint) {
 }
 
 bool ScreenPresenter::present(const VideoAdapter& video) {
-    if (!everything_ && video.changeCount() == presentedChange_) return false;
+    const int border = terminalColorOf(adapterColorRgb[video.borderColorNumber() & 0x0F], depth_);
+    if (!everything_ && video.changeCount() == presentedChange_ && border == presentedBorder_) return false;
     presentedChange_ = video.changeCount();
 
     const int lines = LINES;
     const int columns = COLS;
     // A mode change from 80 to 40 columns leaves cells on the right that nothing draws over.
-    if (video.columns() != presentedColumns_) everything_ = true;
+    if (video.columns() != presentedColumns_ || border != presentedBorder_) everything_ = true;
     presentedColumns_ = video.columns();
+    presentedBorder_ = border;
+    const bool tooSmall = columns < minimumColumns || lines < minimumRows;
+    const int rowsShown = std::min(VideoAdapter::rows, lines);
+    const int columnsShown = std::min(video.columns(), columns);
     if (everything_) {
+        fillWith(tooSmall ? -1 : border);
         werase(stdscr);
         for (auto& row : shown_) row.fill(Shown{});
         if (repaint_) clearok(curscr, TRUE);
+        top_ = (lines - rowsShown) / 2;
+        left_ = (columns - columnsShown) / 2;
     }
-    const bool tooSmall = columns < minimumColumns || lines < minimumRows;
+    gridShown_ = !tooSmall;
+    std::optional<EntryCursor> entry;
     if (tooSmall) {
         if (everything_) drawTooSmallMessage(lines, columns);
     } else {
-        const int rowsShown = std::min(VideoAdapter::rows, lines);
-        const int columnsShown = std::min(video.columns(), columns);
+        entry = entryCursorOf(video, rowsShown, columnsShown);
         for (int row = 1; row <= rowsShown; ++row) {
             for (int column = 1; column <= columnsShown; ++column) {
                 const Cell& cell = video.cell(row, column);
@@ -56,6 +83,14 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
             }
         }
     }
+    const CursorPlan plan = planCursor(cursorAbilities_, entry ? std::optional(entry->shape) : std::nullopt);
+    if (entry) {
+        placeCursor(plan, top_ + entry->row - 1, left_ + entry->column - 1);
+    } else if (tooSmall) {
+        placeCursor(plan, lines - 1, columns - 1);
+    } else {
+        placeCursor(plan, top_ + rowsShown - 1, left_ + columnsShown - 1);
+    }
     everything_ = false;
     repaint_ = false;
     wnoutrefresh(stdscr);
@@ -63,31 +98,51 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
     return true;
 }
 
+void ScreenPresenter::placeCursor(const CursorPlan& plan, int row, int column) {
+    if (terminalCursor_ != plan.terminalCursor) {
+        terminalCursor_ = plan.terminalCursor;
+        curs_set(plan.terminalCursor == TerminalCursor::hidden ? 0 : plan.terminalCursor == TerminalCursor::normal ? 1 : 2);
+    }
+    // A hidden cursor may stay wherever the drawing left it; a shown one is put on its cell.
+    const bool shown = plan.terminalCursor != TerminalCursor::hidden;
+    leaveok(stdscr, shown ? FALSE : TRUE);
+    if (shown && row >= 0 && column >= 0) wmove(stdscr, row, column);
+}
+
 void ScreenPresenter::drawCell(int row, int column, const Shown& shown) {
     // The block cursor is an XOR of the whole cell or of its lower half: reverse video and an
-    // underline show the two shapes while keeping the character.
+    // underline show the two shapes while keeping the character, where the terminal shows them
+    // (otherwise its own cursor stands on the cell).
     attr_t attributes = A_NORMAL;
     if ((shown.cursor & upperHalf) != 0) {
-        attributes |= A_REVERSE;
+        if (cursorAbilities_.reverseShows) attributes |= A_REVERSE;
     } else if ((shown.cursor & lowerHalf) != 0) {
-        attributes |= A_UNDERLINE;
+        if (cursorAbilities_.underlineShows) attributes |= A_UNDERLINE;
     }
     int pair = pairFor(shown.foreground, shown.background);
     const wchar_t text[2] = {static_cast<wchar_t>(shown.glyph), L'\0'};
     cchar_t character;
     setcchar(&character, text, attributes, static_cast<short>(pair), &pair);
-    mvwadd_wch(stdscr, row - 1, column - 1, &character);
+    mvwadd_wch(stdscr, top_ + row - 1, left_ + column - 1, &character);
+}
+
+void ScreenPresenter::fillWith(int background) {
+    // -1: the terminal's own colours.
+    int pair = background < 0 ? 0 : pairFor(background, background);
+    cchar_t blank;
+    setcchar(&blank, L" ", A_NORMAL, static_cast<short>(pair), &pair);
+    wbkgrndset(stdscr, &blank);
 }
 
 void ScreenPresenter::drawTooSmallMessage(int lines, int columns) {
     // Word by word, so that some of it reads even in a very small window.
     int row = 0;
     int column = 0;
-    std::string_view rest = tooSmallMessage;
+    std::wstring_view rest = tooSmallMessage;
     while (!rest.empty() && row < lines && columns > 0) {
-        const std::size_t space = rest.find(' ');
-        const std::string_view word = rest.substr(0, space);
-        rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+        const std::size_t space = rest.find(L' ');
+        const std::wstring_view word = rest.substr(0, space);
+        rest = space == std::wstring_view::npos ? std::wstring_view{} : rest.substr(space + 1);
         const int length = static_cast<int>(word.size());
         if (column > 0 && column + 1 + length > columns) {
             ++row;
@@ -95,7 +150,7 @@ void ScreenPresenter::drawTooSmallMessage(int lines, int columns) {
             if (row >= lines) break;
         }
         if (column > 0) ++column;
-        mvwaddnstr(stdscr, row, column, word.data(), std::min(length, columns - column));
+        mvwaddnwstr(stdscr, row, column, word.data(), std::min(length, columns - column));
         column += length;
     }
 }

@@ -3,24 +3,29 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "console/platform/terminal/terminal_colors.h"
+#include "console/platform/terminal/terminal_database.h"
 #include "console/platform/video_adapter.h"
 
 namespace console::platform {
 
-// Shows the adapter's cells on the ncurses screen, at the top left, sending only the cells that
-// changed. Works on the current ncurses screen, which the caller has set up.
+// Shows the adapter's cells on the ncurses screen, centred, in a frame of the border colour,
+// sending only the cells that changed, with one cursor where the entry line has its block. Works
+// on the current ncurses screen, which the caller has set up.
 class ScreenPresenter {
 public:
-    explicit ScreenPresenter(ColorDepth depth);
+    ScreenPresenter(ColorDepth depth, CursorAbilities cursor);
 
     // Draws what changed since the last call, when anything did; says whether it did.
     bool present(const VideoAdapter& video);
     // Everything is drawn again at the next present(); with `repaint` the terminal is cleared
     // first, for when its contents are unknown (a resize, a return from a stop).
     void invalidate(bool repaint);
+    // False while the window is too small and a message asks for a larger one.
+    bool gridShown() const { return gridShown_; }
 
     // The grid needs 40 x 24 at least (row 25 is left out with 24 rows).
     static constexpr int minimumColumns = 40;
@@ -38,15 +43,23 @@ private:
 
     void drawCell(int row, int column, const Shown& shown);
     void drawTooSmallMessage(int lines, int columns);
+    void fillWith(int background);
+    void placeCursor(const CursorPlan& plan, int row, int column);
     int pairFor(int foreground, int background);
 
     ColorDepth depth_;
+    CursorAbilities cursorAbilities_;
     std::array<std::array<Shown, VideoAdapter::maxColumns>, VideoAdapter::rows> shown_{};
     std::map<std::pair<int, int>, int> pairs_;
     std::uint64_t presentedChange_ = 0;
     bool everything_ = true;
     bool repaint_ = false;
+    bool gridShown_ = false;
     int presentedColumns_ = 0;
+    int presentedBorder_ = -1;
+    int top_ = 0;   // where the grid starts on the terminal, 0-based
+    int left_ = 0;
+    std::optional<TerminalCursor> terminalCursor_;
 };
 
 }  // namespace console::platform

@@ -2,7 +2,9 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,6 +43,8 @@ struct TerminalHost::State {
     KeyDecoder decoder;
     std::optional<ScreenPresenter> presenter;
     std::vector<BiosKey> decoded;
+    std::vector<BiosKey> held;  // typed while the grid could not be shown
+    std::string clearAtEnd;     // where no alternate screen takes the grid away
     int quietTurns = 0;  // idle turns in a row with no key and nothing drawn
 
     ~State();
@@ -48,6 +52,7 @@ struct TerminalHost::State {
     void present(Pc& pc);
     void waitForInput(Pc& pc, int timeoutMilliseconds);
     void readKeys(Pc& pc);
+    void deliverHeldKeys(Pc& pc);
     int idleBlockMilliseconds();
 };
 
@@ -66,6 +71,27 @@ constexpr int turnsBeforeQuiet = 250;
 void chooseCharacterLocale() {
     if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+}
+
+// The controlling terminal, for showing the display when standard output is redirected, on a
+// descriptor above the standard three (one of them may be closed), or -1. It must be the terminal
+// the keys come from.
+int openControllingTerminal() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(fd);
+        fd = moved;
+    }
+    if (fd < 0) return -1;
+    struct stat display {};
+    struct stat keys {};
+    if (::isatty(fd) != 1 || ::fstat(fd, &display) != 0 || ::fstat(STDIN_FILENO, &keys) != 0 ||
+        display.st_rdev != keys.st_rdev) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Raw keys without ncurses' help: its own mode setting goes to its output, which is not the
@@ -91,6 +117,7 @@ TerminalHost::State::~State() {
         endwin();
         // ncurses restored the modes of its own output; the keys-only terminal is ours to restore.
         ::tcsetattr(terminalFd, TCSADRAIN, &shellModes);
+        if (!clearAtEnd.empty()) [[maybe_unused]] const auto wrote = ::write(terminalFd, clearAtEnd.data(), clearAtEnd.size());
         delscreen(screen);
     }
     removeSignalHandlers();
@@ -101,38 +128,57 @@ TerminalHost::State::~State() {
 std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error) {
     chooseCharacterLocale();
     auto state = std::make_unique<TerminalHost::State>();
-    state->draws = role == TerminalRole::screenAndKeys;
-    state->terminalFd = state->draws ? STDOUT_FILENO : STDIN_FILENO;
     const bool readsKeys = ::isatty(STDIN_FILENO) == 1;
-    if (::isatty(state->terminalFd) != 1) {
-        error = state->draws ? "cannot use the terminal: standard output is not a terminal"
-                             : "cannot use the terminal: standard input is not a terminal";
+    const int checkedFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : STDIN_FILENO;
+    if (::isatty(checkedFd) != 1) {
+        error = role == TerminalRole::screenAndKeys
+                    ? "impossible d'utiliser le terminal : la sortie standard n'est pas un terminal"
+                    : "impossible d'utiliser le terminal : l'entrée standard n'est pas un terminal";
         return nullptr;
     }
     const char* term = std::getenv("TERM");
     if (term == nullptr || term[0] == '\0') {
-        error = "cannot use the terminal: TERM is not set";
+        error = "impossible d'utiliser le terminal : TERM n'est pas défini";
         return nullptr;
     }
-    if (!terminalTypeUsable(term, state->terminalFd, state->draws, error)) return nullptr;
+    int displayFd = -1;
+    if (role == TerminalRole::outputRedirected) {
+        displayFd = openControllingTerminal();
+        // A display that cannot be used here leaves the keys alone, as without a display.
+        std::string displayError;
+        if (displayFd >= 0 && !terminalTypeUsable(term, displayFd, true, displayError)) {
+            ::close(displayFd);
+            displayFd = -1;
+        }
+        if (displayFd >= 0) {
+            state->ownedOutput = ::fdopen(displayFd, "w");
+            if (state->ownedOutput == nullptr) {
+                ::close(displayFd);
+                displayFd = -1;
+            }
+        }
+    }
+    state->draws = role == TerminalRole::screenAndKeys || displayFd >= 0;
+    state->terminalFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : displayFd >= 0 ? displayFd : STDIN_FILENO;
+    if (displayFd < 0 && !terminalTypeUsable(term, state->terminalFd, state->draws, error)) return nullptr;
     if (::tcgetattr(state->terminalFd, &state->shellModes) != 0) {
-        error = std::string("cannot use the terminal: ") + std::strerror(errno);
+        error = std::string("impossible d'utiliser le terminal : ") + std::strerror(errno);
         return nullptr;
     }
 
     // ncurses leaves alone the signals that already have handlers.
     installSignalHandlers(readsKeys);
-    FILE* output = stdout;
+    FILE* output = role == TerminalRole::screenAndKeys ? stdout : state->ownedOutput;
     FILE* input = stdin;
-    if (!state->draws) output = state->ownedOutput = std::fopen("/dev/null", "w");
-    if (!readsKeys) input = state->ownedInput = std::fopen("/dev/null", "r");
+    if (output == nullptr) output = state->ownedOutput = std::fopen("/dev/null", "we");
+    if (!readsKeys) input = state->ownedInput = std::fopen("/dev/null", "re");
     if (output == nullptr || input == nullptr) {
-        error = std::string("cannot use the terminal: /dev/null: ") + std::strerror(errno);
+        error = std::string("impossible d'utiliser le terminal : /dev/null : ") + std::strerror(errno);
         return nullptr;
     }
     state->screen = newterm(term, output, input);
     if (state->screen == nullptr) {
-        error = std::string("cannot use the terminal (TERM=") + term + ")";
+        error = std::string("impossible d'utiliser le terminal (TERM=") + term + ")";
         return nullptr;
     }
 
@@ -163,12 +209,14 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
             // Around the grid, and for the size message, the terminal's own colours.
             use_default_colors();
         }
-        state->presenter.emplace(depth);
+        state->presenter.emplace(depth, cursorAbilitiesOfTerminal(depth != ColorDepth::none));
         // Clears the alternate screen and sends keypad-transmit now, before the first key.
         werase(stdscr);
         wnoutrefresh(stdscr);
         doupdate();
-        leave = capabilityBytes({"sgr0", "cnorm", "rmkx", "rmcup"});
+        // Without an alternate screen the grid would stay above the shell's prompt.
+        if (capabilityBytes({"rmcup"}).empty()) state->clearAtEnd = capabilityBytes({"sgr0", "clear"});
+        leave = capabilityBytes({"sgr0", "cnorm", "rmkx", "rmcup"}) + state->clearAtEnd;
         enter = capabilityBytes({"smcup", "smkx", "civis"});
     } else {
         const termios keyModes = rawKeyModes(state->shellModes);
@@ -222,6 +270,13 @@ void TerminalHost::State::handleSignals(Pc& pc) {
 
 void TerminalHost::State::present(Pc& pc) {
     if (presenter && presenter->present(pc.video)) quietTurns = 0;
+    deliverHeldKeys(pc);
+}
+
+void TerminalHost::State::deliverHeldKeys(Pc& pc) {
+    if (held.empty() || (presenter && !presenter->gridShown())) return;
+    for (const BiosKey key : held) pc.keyboard.push(key);
+    held.clear();
 }
 
 int TerminalHost::State::idleBlockMilliseconds() {
@@ -257,7 +312,13 @@ void TerminalHost::State::readKeys(Pc& pc) {
         }
     }
     decoder.endOfInput(decoded);
-    for (const BiosKey key : decoded) pc.keyboard.push(key);
+    // Keys typed while the window is too small wait until the grid shows what they act on.
+    deliverHeldKeys(pc);
+    if (presenter && !presenter->gridShown()) {
+        held.insert(held.end(), decoded.begin(), decoded.end());
+    } else {
+        for (const BiosKey key : decoded) pc.keyboard.push(key);
+    }
     quietTurns = 0;
 }
 

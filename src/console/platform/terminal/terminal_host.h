@@ -12,14 +12,16 @@ enum class TerminalRole {
     // input is that terminal too; otherwise the program reads standard input itself and the
     // terminal only shows.
     screenAndKeys,
-    // Standard output is redirected but standard input is a terminal: nothing is drawn, keys are
-    // read from standard input in raw mode.
-    keysOnly,
+    // Standard output is redirected but standard input is a terminal: keys are read from it, and
+    // the display is shown on the controlling terminal when that is the same terminal (what goes
+    // to standard output is not drawn). Without one, nothing is drawn.
+    outputRedirected,
 };
 
-// Presents the emulated PC in a terminal through ncurses: the grid at the top left, the PC's
-// colours as near as the terminal has them, the terminal's keys as BIOS pairs. The terminal is put
-// back as it was when the host is destroyed, and by its signal handlers on a crash.
+// Presents the emulated PC in a terminal through ncurses: the grid centred in a frame of the border
+// colour, the PC's colours as near as the terminal has them, the terminal's keys as BIOS pairs.
+// The terminal is put back as it was when the host is destroyed, and by its signal handlers on a
+// crash.
 class TerminalHost : public Host {
 public:
     struct State;

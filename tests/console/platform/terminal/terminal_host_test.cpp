@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -107,6 +108,11 @@ public:
     }
     void type(const std::string& bytes) { [[maybe_unused]] const auto n = ::write(master_, bytes.data(), bytes.size()); }
     void signal(int number) { ::kill(pid_, number); }
+    // As a terminal window does: the new size, and SIGWINCH to the program.
+    void resize(unsigned short rows, unsigned short columns) {
+        winsize size{rows, columns, 0, 0};
+        ::ioctl(master_, TIOCSWINSZ, &size);
+    }
     // The exit status, or -1 if the child did not end in time.
     int awaitExit(std::chrono::milliseconds limit = 5s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -250,12 +256,22 @@ TEST(TerminalHost, ATerminalThatCannotBeUsedIsLeftAlone) {
     EXPECT_NE(session.modes().c_lflag & ICANON, 0u);
 }
 
-TEST(TerminalHost, AWindowTooSmallAsksForALargerOne) {
+TEST(TerminalHost, AWindowTooSmallSaysWhatIsNeededAndHoldsTheKeys) {
     PtySession session("xterm-256color", 10, 30);
     ASSERT_TRUE(session.awaitReport(1));
     session.settle();
-    EXPECT_NE(session.screenBytes().find("small"), std::string::npos);
+    EXPECT_NE(session.screenBytes().find("Fen\xc3\xaatre"), std::string::npos) << session.screenBytes();
+    EXPECT_NE(session.screenBytes().find("24"), std::string::npos);
     EXPECT_EQ(session.screenBytes().find("Combustion"), std::string::npos);
+
+    session.type("a");
+    EXPECT_FALSE(session.awaitReport(3, 300ms)) << "a key typed while the grid is not shown waits";
+    session.resize(25, 40);
+    ASSERT_TRUE(session.awaitReport(3));
+    EXPECT_EQ(pairText(session.reported(), 1), "1E61 ");
+    EXPECT_NE(session.screenBytes().find("Combustion"), std::string::npos);
+    session.type("q");
+    EXPECT_EQ(session.awaitExit(), 0);
 }
 
 }  // namespace
