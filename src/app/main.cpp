@@ -28,14 +28,24 @@ int run() {
         return stop.exitStatus;
     }
     std::string error;
-    const std::unique_ptr<platform::Host> host = app::chooseHost(streams, error);
+    std::unique_ptr<platform::Host> host = app::chooseHost(streams, error);
     if (!host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;
     }
-    platform::Pc machine(*host, streams);
-    Program program(machine);
-    return program.run([] { quiz::runQuiz(); });
+    int status = 0;
+    std::string report;
+    {
+        platform::Pc machine(*host, streams);
+        Program program(machine);
+        status = program.run([] { quiz::runQuiz(); });
+        report = program.frame.reportLine;
+    }
+    // A report drawn on a terminal's grid leaves with the grid: it is repeated once the terminal
+    // is the shell's again.
+    host.reset();
+    if (!report.empty() && streams.outputIsConsole()) std::fprintf(stderr, "combustion: %s\n", report.c_str());
+    return status;
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ int main() {
         return run();
     } catch (const std::bad_alloc&) {
         // Only before the program's own frame is up; later failures get its report.
-        std::fputs("combustion: out of memory\n", stderr);
+        std::fputs("combustion: mémoire insuffisante\n", stderr);
         return 1;
     }
 }

@@ -14,6 +14,9 @@ struct FrameState {
     std::uint16_t stopCode = 0;
     bool inputRedirected = false;
     bool outputRedirected = false;
+    // The line of the report that ended the run, if one did: it is shown on the grid, which goes
+    // away with the terminal, so the program repeats it on standard error.
+    std::string reportLine;
 };
 
 inline constexpr char moduleName[] = "COMBUSTN";

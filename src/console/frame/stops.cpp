@@ -39,16 +39,16 @@ void stopFor(FrameState& frame, const Failure& failure) {
 void reportFatalError(FrameState& frame, std::uint16_t code, FailurePlace place) {
     frame.stopCode = code;
     if (isStartUpError(code)) {
+        frame.reportLine = messageText(code);
         newLine();
-        writeText(messageText(code));
+        writeText(frame.reportLine);
     } else {
+        frame.reportLine = std::string(isStatementError(code) ? statementErrorMessage(code)
+                                                              : messageText(messages::unprintableError)) +
+                           std::string(messageText(messages::in)) + std::string(messageText(messages::module)) +
+                           moduleName + std::string(messageText(messages::atAddress)) + addressOf(place);
         newLine();
-        writeText(isStatementError(code) ? statementErrorMessage(code) : messageText(messages::unprintableError));
-        writeText(messageText(messages::in));
-        writeText(messageText(messages::module));
-        writeText(moduleName);
-        writeText(messageText(messages::atAddress));
-        writeText(addressOf(place));
+        writeText(frame.reportLine);
         newLine();
     }
     stopProgram(frame);

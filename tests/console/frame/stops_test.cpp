@@ -137,7 +137,11 @@ TEST(FrameStopRedirected, WritesTheReportToStandardOutputWithoutPromptAndGivesTh
         SCOPED_TRACE(c.name);
         HeadlessSession session(SessionOptions{.redirectedInput = "", .outputRedirected = true});
         EXPECT_EQ(session.run(c.entry), c.status);
-        EXPECT_EQ(std::regex_replace(session.streams.output(), reportAddress, "XXXX:XXXX"), c.output);
+        const std::string output = std::regex_replace(session.streams.output(), reportAddress, "XXXX:XXXX");
+        EXPECT_EQ(output, c.output);
+        // The report's line, kept for standard error; a break and a quiet stop are no reports.
+        const std::string reported = c.status == 0 ? "" : std::regex_replace(output, std::regex("\r\n"), "");
+        EXPECT_EQ(std::regex_replace(session.program.frame.reportLine, reportAddress, "XXXX:XXXX"), reported);
         EXPECT_GE(session.streams.flushes(), 1) << "standard output is flushed at the stop";
         EXPECT_EQ(session.host.pausedMilliseconds(), 0);
     }

@@ -93,7 +93,7 @@ void PosixStreams::writeAll(std::string_view bytes) {
         if (wrote <= 0) {
             const int error = wrote < 0 ? errno : EIO;
             outputFailed_ = true;
-            const std::string message = std::string("combustion: cannot write standard output: ") +
+            const std::string message = std::string("combustion: impossible d'écrire sur la sortie standard : ") +
                                         std::strerror(error) + "\n";
             [[maybe_unused]] const ssize_t ignored = ::write(2, message.data(), message.size());
             throw ProgramStop{1};
