@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,10 +83,8 @@ int openControllingTerminal() {
         fd = moved;
     }
     if (fd < 0) return -1;
-    struct stat display {};
-    struct stat keys {};
-    if (::isatty(fd) != 1 || ::fstat(fd, &display) != 0 || ::fstat(STDIN_FILENO, &keys) != 0 ||
-        display.st_rdev != keys.st_rdev) {
+    // Standard input is the controlling terminal when its session is ours.
+    if (::isatty(fd) != 1 || ::tcgetsid(STDIN_FILENO) != ::getsid(0)) {
         ::close(fd);
         return -1;
     }
