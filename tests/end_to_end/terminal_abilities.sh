@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The program in real terminals of other kinds and set-ups, in tmux panes, checked on what the
+# pane shows: one cursor at the right cell on terminals of fewer abilities, the display cleared at
+# the end without an alternate screen, a report repeated on standard error, the display on the
+# controlling terminal with standard output redirected, a window too small, a larger one.
+#   bash terminal_abilities.sh /path/to/combustion
+set -u
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 /path/to/combustion" >&2
+    exit 2
+fi
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "terminal_abilities: tmux is not installed (apt-get install tmux)" >&2
+    exit 1
+fi
+
+program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+server="combustion-abilities-$$-$RANDOM"
+unset TMUX
+socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+work=$(mktemp -d)  # no spaces: it goes into the panes' command lines unquoted
+tmux_() { tmux -L "$server" "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1; rm -f "$socket"; rm -rf "$work"' EXIT
+
+session=""  # the pane the helpers look at
+row() { tmux_ capture-pane -p -t "$session" -S "$(($1 - 1))" -E "$(($1 - 1))"; }
+pane() { tmux_ capture-pane -p -t "$session"; }
+cursor() { tmux_ display-message -p -t "$session" '#{cursor_y},#{cursor_x},#{cursor_flag}'; }
+
+fail() {
+    echo "terminal_abilities: FAILED ($session): $*" >&2
+    echo "--- the pane:" >&2
+    pane | cat -n >&2
+    exit 1
+}
+
+await_row() {
+    local deadline=$((SECONDS + $3))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        row "$1" | grep -Eq -- "$2" && return 0
+        sleep 0.1
+    done
+    fail "row $1 never matched /$2/ within $3 s"
+}
+
+await_text() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        pane | grep -Fq -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "\"$1\" never appeared within $2 s"
+}
+
+# Starts a session of $2 x $3 named $1 running the shell command $4 with TERM=$5; it stays open.
+start() {
+    session=$1
+    local command_line="env -u LC_ALL -u NO_COLOR TERM=$5 LANG=C.UTF-8 LC_CTYPE=C.UTF-8"
+    command_line+=" sh -c '$4; echo \"exit=\$?\"; sleep 120'"
+    tmux_ -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" "$command_line" || fail "tmux could not start"
+}
+quoted_program=$(printf '%q' "$program")
+
+# The cells the terminal shows in reverse video (R) or underlined (U), as row,column,R|U, counted
+# from 1; the attributes carry over from line to line in tmux's capture.
+marked_cells() {
+    tmux_ capture-pane -p -e -N -t "$session" | perl -CS -ne '
+        BEGIN { our ($reverse, $underline, $row) = (0, 0, 0) }
+        chomp; $row++; my $column = 0;
+        while (/\G(?:\e\[([0-9;:]*)m|(.))/gcs) {
+            if (defined $1) {
+                my @p = split /;/, $1; @p = (0) unless @p;
+                for (my $i = 0; $i < @p; $i++) {
+                    my $x = $p[$i] eq "" ? 0 : $p[$i];
+                    if ($x eq "38" || $x eq "48") { $i += ($p[$i + 1] // 0) == 5 ? 2 : 4; next }
+                    if ($x eq "0") { $reverse = 0; $underline = 0 }
+                    elsif ($x eq "7") { $reverse = 1 } elsif ($x eq "27") { $reverse = 0 }
+                    elsif ($x =~ /^4(:[1-5])?$/) { $underline = 1 } elsif ($x eq "24" || $x eq "4:0") { $underline = 0 }
+                }
+            } else {
+                $column++;
+                print "$row,$column,", ($reverse ? "R" : "U"), "\n" if $reverse || $underline;
+            }
+        }' | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Checks the one cursor the user sees. $1: what state; $2: the drawn block expected at $4 (R, U or
+# none); $3: the terminal's own cursor (hidden, or shown at $4); $4: row,column.
+check_cursor() {
+    local marks terminal
+    marks=$(marked_cells)
+    terminal=$(cursor)
+    local y=${terminal%%,*} rest=${terminal#*,}
+    local x=${rest%%,*} flag=${rest#*,}
+    if [ "$2" = none ]; then
+        [ -z "$marks" ] || fail "$1: no block expected, the pane shows $marks"
+    else
+        [ "$marks" = "$4,$2" ] || fail "$1: block $2 expected at $4 alone, the pane shows '$marks'"
+    fi
+    if [ "$3" = hidden ]; then
+        [ "$flag" = 0 ] || fail "$1: the terminal's cursor is visible at $((y + 1)),$((x + 1))"
+    else
+        [ "$flag" = 1 ] || fail "$1: the terminal's cursor is hidden"
+        [ "$((y + 1)),$((x + 1))" = "$4" ] || fail "$1: the terminal's cursor is at $((y + 1)),$((x + 1)), not $4"
+    fi
+}
+
+# 1 and 2: the cursor on each terminal type, at the title (no entry: hidden, or on the last cell
+# of the grid where it cannot be hidden), in an entry in overtype and in insert mode (the drawn
+# block where the terminal shows its shape, else its own cursor on the cell); after the stop,
+# nothing of the program left on the screen.
+#   TERM            title   overtype block, cursor   insert block, cursor
+cursor_table="
+    linux           hidden  R hidden                 none cell
+    ansi            last    R cell                   none cell
+    vt100           last    R cell                   U cell
+    xterm           hidden  R hidden                 U hidden
+    screen          hidden  R hidden                 U hidden
+    tmux-256color   hidden  R hidden                 U hidden
+    xterm-256color  hidden  R hidden                 U hidden"
+entry_cell=14,6  # after "a= ? "
+while read -r term title full_block full_cursor half_block half_cursor; do
+    [ -n "$term" ] || continue
+    start "cursor-$term" 40 25 "$quoted_program" "$term"
+    await_row 23 'Appuyez sur une touche' 30
+    if [ "$title" = hidden ]; then
+        check_cursor "$term title" none hidden ""
+    else
+        check_cursor "$term title" none shown 25,40
+    fi
+    tmux_ send-keys -t "$session" Space
+    await_row 14 '^a= \? *$' 15
+    check_cursor "$term overtype" "$full_block" "$full_cursor" "$entry_cell"
+    tmux_ send-keys -t "$session" IC
+    sleep 0.3
+    check_cursor "$term insert" "$half_block" "$half_cursor" "$entry_cell"
+    tmux_ send-keys -t "$session" C-c
+    await_text 'Hit any key to return to system' 10
+    sleep 0.8
+    tmux_ send-keys -t "$session" Space
+    await_text 'exit=0' 10
+    pane | grep -Eq 'Break|Hit any key|a= \?' && fail "$term: the program's screen is still shown after the exit"
+done <<<"$cursor_table"
+
+# 3: standard input piped, the grid on the terminal: the report that ends the run is repeated on
+# standard error once the terminal is restored.
+printf ' 1\r' >"$work/in.txt"
+start report 40 25 "cat $work/in.txt | $quoted_program" xterm-256color
+await_text 'exit=1' 15
+tmux_ capture-pane -p -J -t "$session" | grep -Eq '^combustion: Input past end of file in module COMBUSTN at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
+    fail "no report on standard error"
+
+# 4: only standard output redirected, standard error closed: the display on the controlling
+# terminal shows what acts on it (the screen cleared, the echo and its cursor at row 14, column 1
+# where locate left the display's cursor, the key labels) and nothing that went to the file.
+start redirected 40 25 "$quoted_program > $work/out.txt 2>&-" xterm-256color
+sleep 1
+tmux_ send-keys -t "$session" Space
+tmux_ send-keys -t "$session" -l 12
+await_row 14 '^12 *$' 15
+check_cursor "redirected entry" R hidden 14,3
+tmux_ send-keys -t "$session" C-t
+await_row 25 '^1 +2 +3 +4 +5 *$' 10
+[ "$(pane | grep -c '[^ ]')" = 2 ] || fail "more on the display than the echo and the key labels"
+pid=$(pgrep -P "$(tmux_ display-message -p -t "$session" '#{pane_pid}')" -f "$program" | head -1)
+[ -n "$pid" ] || fail "the program's process is not found"
+[ -e "/proc/$pid/fd/2" ] && fail "the program opened a descriptor on 2: $(readlink "/proc/$pid/fd/2")"
+ls -l "/proc/$pid/fd" | grep -q ' [3-9] -> /dev/tty$' || fail "the display is not on a descriptor of its own"
+tmux_ send-keys -t "$session" Enter
+tmux_ send-keys -t "$session" C-c
+await_text 'exit=0' 10
+grep -aq 'a= ? 12' "$work/out.txt" || fail "the entry is not in the file"
+
+# The file is what the same keys give with no display. Typed ahead, before the program starts,
+# the title's wait ends at its first poll as in the scripted mode, so the equation is the same.
+keys=' 12\024\r\003'
+start typed-ahead 40 25 "stty raw -echo; sleep 1; $quoted_program > $work/typed.txt; stty sane" xterm-256color
+tmux_ send-keys -t "$session" -l ' 12'
+tmux_ send-keys -t "$session" C-t Enter C-c
+await_text 'exit=0' 15
+printf "$keys" | "$program" > "$work/filter.txt"
+cmp -s "$work/typed.txt" "$work/filter.txt" || fail "the file differs from the output of the same keys with no display"
+
+# No terminal to open (a new session has no controlling terminal): the keys alone, as before.
+start no-display 40 25 "setsid -w $quoted_program > $work/keys.txt" xterm-256color
+sleep 1
+tmux_ send-keys -t "$session" Space
+tmux_ send-keys -t "$session" -l 7
+tmux_ send-keys -t "$session" Enter C-c
+await_text 'exit=0' 15
+grep -aq 'a= ? 7' "$work/keys.txt" || fail "the keys did not reach the program"
+pane | grep -q '^exit=0$' || fail "something was drawn"
+[ "$(pane | grep -c '[^ ]')" = 1 ] || fail "something was drawn"
+
+# 5: too small a window says what is needed; a key typed meanwhile waits until the grid is shown,
+# and then passes the title.
+start small 30 10 "$quoted_program" xterm-256color
+await_text 'Fenêtre trop petite' 15
+pane | tr '\n' ' ' | grep -Fq '40 colonnes sur 24 lignes' || fail "the message does not say 40 x 24"
+tmux_ send-keys -t "$session" Space
+sleep 0.5
+tmux_ resize-window -t "$session" -x 40 -y 24
+await_row 14 '^a= \? *$' 15
+
+# 6: a larger window: the grid centred, framed in the border colour (bright white once the quiz
+# has set its colours). tmux-256color has no background-colour erase, so the frame is written out.
+start large 50 31 "$quoted_program" tmux-256color
+await_row 8 '^ {19}Combustion' 30
+frame=$(tmux_ capture-pane -p -e -N -t "$session" -S 0 -E 0)
+case "$frame" in
+    *'48;5;231m'*) ;;
+    *) fail "the frame above the grid is not bright white: $(printf '%q' "$frame")" ;;
+esac
+[ -z "$(row 1 | tr -d ' \n')" ] || fail "the frame holds text"
+tmux_ send-keys -t "$session" Space
+await_row 17 '^     a= \? *$' 15
+check_cursor "large entry" R hidden 17,11
+
+echo "terminal_abilities: passed"
