@@ -39,6 +39,8 @@ ScreenPresenter::ScreenPresenter(ColorDepth depth, CursorAbilities cursor) : dep
 void ScreenPresenter::invalidate(bool repaint) {
     everything_ = true;
     repaint_ = repaint_ || repaint;
+    // Whatever happened meanwhile may have shown or hidden the terminal's cursor.
+    if (repaint) terminalCursor_.reset();
 }
 
 bool ScreenPresenter::present(const VideoAdapter& video) {

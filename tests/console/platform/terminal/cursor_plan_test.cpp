@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "console/platform/terminal/terminal_database.h"
+
+namespace console::platform {
+namespace {
+
+// The one cursor of each terminal type, from its database entry: outside an entry, in overtype
+// (full block) and in insert mode (lower half). The end-to-end test shows the same in tmux; cons25
+// is only here, as tmux does not follow its cursor sequences.
+TEST(CursorPlan, OneCursorOnEveryTerminalType) {
+    constexpr CursorPlan hidden{};
+    constexpr CursorPlan lastCell{false, TerminalCursor::normal, false};
+    constexpr CursorPlan block{true, TerminalCursor::hidden, true};
+    constexpr CursorPlan blockUnderItsCursor{true, TerminalCursor::normal, true};
+    constexpr CursorPlan ownCursor{false, TerminalCursor::normal, true};
+    constexpr CursorPlan ownBlockCursor{false, TerminalCursor::veryVisible, true};
+    struct Case {
+        const char* term;
+        CursorPlan outside, overtype, insert;
+    };
+    const Case cases[] = {
+        // Underline is lost with colours: its own underline-shaped cursor in insert mode.
+        {"linux", hidden, block, ownCursor},
+        // Cannot hide its cursor, nor underline in colour.
+        {"ansi", lastCell, blockUnderItsCursor, ownCursor},
+        {"vt100", lastCell, blockUnderItsCursor, blockUnderItsCursor},
+        // Neither reverse with colours nor underline, nor hiding; two cursor shapes.
+        {"cons25", lastCell, ownBlockCursor, ownCursor},
+        {"xterm", hidden, block, block},
+        {"screen", hidden, block, block},
+        {"tmux-256color", hidden, block, block},
+        {"xterm-256color", hidden, block, block},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const std::optional<CursorAbilities> abilities = cursorAbilitiesOfType(c.term);
+        ASSERT_TRUE(abilities.has_value());
+        EXPECT_EQ(planCursor(*abilities, std::nullopt), c.outside);
+        EXPECT_EQ(planCursor(*abilities, CursorShape::fullBlock), c.overtype);
+        EXPECT_EQ(planCursor(*abilities, CursorShape::lowerHalf), c.insert);
+    }
+    EXPECT_FALSE(cursorAbilitiesOfType("no-such-terminal").has_value());
+}
+
+}  // namespace
+}  // namespace console::platform
