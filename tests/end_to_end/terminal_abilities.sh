@@ -85,25 +85,56 @@ marked_cells() {
         }' | tr '\n' ' ' | sed 's/ $//'
 }
 
-# Checks the one cursor the user sees. $1: what state; $2: the drawn block expected at $4 (R, U or
-# none); $3: the terminal's own cursor (hidden, or shown at $4); $4: row,column.
-check_cursor() {
+# What is wrong with the one cursor the user sees, or nothing. $1: the drawn block expected at $3
+# (R, U or none); $2: the terminal's own cursor (hidden, or shown at $3); $3: row,column.
+cursor_problem() {
     local marks terminal
     marks=$(marked_cells)
     terminal=$(cursor)
     local y=${terminal%%,*} rest=${terminal#*,}
     local x=${rest%%,*} flag=${rest#*,}
-    if [ "$2" = none ]; then
-        [ -z "$marks" ] || fail "$1: no block expected, the pane shows $marks"
+    if [ "$1" = none ]; then
+        [ -z "$marks" ] || { echo "no block expected, the pane shows $marks"; return; }
     else
-        [ "$marks" = "$4,$2" ] || fail "$1: block $2 expected at $4 alone, the pane shows '$marks'"
+        [ "$marks" = "$3,$1" ] || { echo "block $1 expected at $3 alone, the pane shows '$marks'"; return; }
     fi
-    if [ "$3" = hidden ]; then
-        [ "$flag" = 0 ] || fail "$1: the terminal's cursor is visible at $((y + 1)),$((x + 1))"
+    if [ "$2" = hidden ]; then
+        [ "$flag" = 0 ] || echo "the terminal's cursor is visible at $((y + 1)),$((x + 1))"
     else
-        [ "$flag" = 1 ] || fail "$1: the terminal's cursor is hidden"
-        [ "$((y + 1)),$((x + 1))" = "$4" ] || fail "$1: the terminal's cursor is at $((y + 1)),$((x + 1)), not $4"
+        [ "$flag" = 1 ] || { echo "the terminal's cursor is hidden"; return; }
+        [ "$((y + 1)),$((x + 1))" = "$3" ] || echo "the terminal's cursor is at $((y + 1)),$((x + 1)), not $3"
     fi
+}
+
+# Waits until the cursor is as cursor_problem's arguments $2 to $4 say; $1 names the state.
+await_cursor() {
+    local deadline=$((SECONDS + 10)) problem
+    while :; do
+        problem=$(cursor_problem "$2" "$3" "${4:-}")
+        [ -z "$problem" ] && return 0
+        [ "$SECONDS" -le "$deadline" ] || fail "$1: $problem"
+        sleep 0.1
+    done
+}
+
+# Until the program has the pane's terminal in raw mode: keys typed before would be the shell's.
+await_raw_mode() {
+    local tty deadline=$((SECONDS + 15))
+    tty=$(tmux_ display-message -p -t "$session" '#{pane_tty}')
+    until stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon'; do
+        [ "$SECONDS" -le "$deadline" ] || fail "the terminal never went to raw mode"
+        sleep 0.1
+    done
+}
+
+# The stop's key prompt discards what was typed during its pause: a key again until the exit.
+press_until_exit() {
+    local deadline=$((SECONDS + 15))
+    until pane | grep -Fq 'exit=0'; do
+        [ "$SECONDS" -le "$deadline" ] || fail "the program did not end"
+        tmux_ send-keys -t "$session" Space
+        sleep 0.5
+    done
 }
 
 # 1 and 2: the cursor on each terminal type, at the title (no entry: hidden, or on the last cell
@@ -125,21 +156,18 @@ while read -r term title full_block full_cursor half_block half_cursor; do
     start "cursor-$term" 40 25 "$quoted_program" "$term"
     await_row 23 'Appuyez sur une touche' 30
     if [ "$title" = hidden ]; then
-        check_cursor "$term title" none hidden ""
+        await_cursor "$term title" none hidden
     else
-        check_cursor "$term title" none shown 25,40
+        await_cursor "$term title" none shown 25,40
     fi
     tmux_ send-keys -t "$session" Space
     await_row 14 '^a= \? *$' 15
-    check_cursor "$term overtype" "$full_block" "$full_cursor" "$entry_cell"
+    await_cursor "$term overtype" "$full_block" "$full_cursor" "$entry_cell"
     tmux_ send-keys -t "$session" IC
-    sleep 0.3
-    check_cursor "$term insert" "$half_block" "$half_cursor" "$entry_cell"
+    await_cursor "$term insert" "$half_block" "$half_cursor" "$entry_cell"
     tmux_ send-keys -t "$session" C-c
     await_text 'Hit any key to return to system' 10
-    sleep 0.8
-    tmux_ send-keys -t "$session" Space
-    await_text 'exit=0' 10
+    press_until_exit
     pane | grep -Eq 'Break|Hit any key|a= \?' && fail "$term: the program's screen is still shown after the exit"
 done <<<"$cursor_table"
 
@@ -155,11 +183,11 @@ tmux_ capture-pane -p -J -t "$session" | grep -Eq '^combustion: Input past end o
 # terminal shows what acts on it (the screen cleared, the echo and its cursor at row 14, column 1
 # where locate left the display's cursor, the key labels) and nothing that went to the file.
 start redirected 40 25 "$quoted_program > $work/out.txt 2>&-" xterm-256color
-sleep 1
+await_raw_mode
 tmux_ send-keys -t "$session" Space
 tmux_ send-keys -t "$session" -l 12
 await_row 14 '^12 *$' 15
-check_cursor "redirected entry" R hidden 14,3
+await_cursor "redirected entry" R hidden 14,3
 tmux_ send-keys -t "$session" C-t
 await_row 25 '^1 +2 +3 +4 +5 *$' 10
 [ "$(pane | grep -c '[^ ]')" = 2 ] || fail "more on the display than the echo and the key labels"
@@ -175,7 +203,8 @@ grep -aq 'a= ? 12' "$work/out.txt" || fail "the entry is not in the file"
 # The file is what the same keys give with no display. Typed ahead, before the program starts,
 # the title's wait ends at its first poll as in the scripted mode, so the equation is the same.
 keys=' 12\024\r\003'
-start typed-ahead 40 25 "stty raw -echo; sleep 1; $quoted_program > $work/typed.txt; stty sane" xterm-256color
+start typed-ahead 40 25 "stty raw -echo; sleep 2; $quoted_program > $work/typed.txt; stty sane" xterm-256color
+await_raw_mode
 tmux_ send-keys -t "$session" -l ' 12'
 tmux_ send-keys -t "$session" C-t Enter C-c
 await_text 'exit=0' 15
@@ -184,7 +213,7 @@ cmp -s "$work/typed.txt" "$work/filter.txt" || fail "the file differs from the o
 
 # No terminal to open (a new session has no controlling terminal): the keys alone, as before.
 start no-display 40 25 "setsid -w $quoted_program > $work/keys.txt" xterm-256color
-sleep 1
+await_raw_mode
 tmux_ send-keys -t "$session" Space
 tmux_ send-keys -t "$session" -l 7
 tmux_ send-keys -t "$session" Enter C-c
@@ -215,6 +244,6 @@ esac
 [ -z "$(row 1 | tr -d ' \n')" ] || fail "the frame holds text"
 tmux_ send-keys -t "$session" Space
 await_row 17 '^     a= \? *$' 15
-check_cursor "large entry" R hidden 17,11
+await_cursor "large entry" R hidden 17,11
 
 echo "terminal_abilities: passed"
