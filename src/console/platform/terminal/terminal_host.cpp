@@ -1,8 +1,8 @@
 #include "console/platform/terminal/terminal_host.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -72,16 +72,30 @@ void chooseCharacterLocale() {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
 }
 
-// The controlling terminal, for showing the display when standard output is redirected, on a
-// descriptor above the standard three (one of them may be closed), or -1. It must be the terminal
-// the keys come from.
-int openControllingTerminal() {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+// What the host opens goes above the standard descriptors: one of them may be closed, and what
+// lands there would be taken for a standard stream.
+int openAboveStandardDescriptors(const char* path, int flags) {
+    int fd = ::open(path, flags | O_CLOEXEC);
     if (fd >= 0 && fd <= STDERR_FILENO) {
         const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         ::close(fd);
         fd = moved;
     }
+    return fd;
+}
+
+FILE* openNullDevice(const char* mode) {
+    const int fd = openAboveStandardDescriptors("/dev/null", mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+// The controlling terminal, for showing the display when standard output is redirected, or -1.
+// It must be the terminal the keys come from.
+int openControllingTerminal() {
+    const int fd = openAboveStandardDescriptors("/dev/tty", O_RDWR | O_NOCTTY);
     if (fd < 0) return -1;
     // Standard input is the controlling terminal when its session is ours.
     if (::isatty(fd) != 1 || ::tcgetsid(STDIN_FILENO) != ::getsid(0)) {
@@ -114,7 +128,9 @@ TerminalHost::State::~State() {
         endwin();
         // ncurses restored the modes of its own output; the keys-only terminal is ours to restore.
         ::tcsetattr(terminalFd, TCSADRAIN, &shellModes);
-        if (!clearAtEnd.empty()) [[maybe_unused]] const auto wrote = ::write(terminalFd, clearAtEnd.data(), clearAtEnd.size());
+        if (!clearAtEnd.empty()) {
+            [[maybe_unused]] const auto wrote = ::write(terminalFd, clearAtEnd.data(), clearAtEnd.size());
+        }
         delscreen(screen);
     }
     removeSignalHandlers();
@@ -167,8 +183,8 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
     installSignalHandlers(readsKeys);
     FILE* output = role == TerminalRole::screenAndKeys ? stdout : state->ownedOutput;
     FILE* input = stdin;
-    if (output == nullptr) output = state->ownedOutput = std::fopen("/dev/null", "we");
-    if (!readsKeys) input = state->ownedInput = std::fopen("/dev/null", "re");
+    if (output == nullptr) output = state->ownedOutput = openNullDevice("w");
+    if (!readsKeys) input = state->ownedInput = openNullDevice("r");
     if (output == nullptr || input == nullptr) {
         error = std::string("impossible d'utiliser le terminal : /dev/null : ") + std::strerror(errno);
         return nullptr;
