@@ -4,25 +4,65 @@
 #ifdef COMBUSTION_TERMINAL_HOST
 #include "console/platform/terminal/terminal_host.h"
 #endif
+#ifdef COMBUSTION_WINDOW_HOST
+#include "console/platform/window/window_host.h"
+#endif
 
 namespace app {
 
 using namespace console::platform;
 
-// A terminal on standard output shows the screen; a terminal on standard input alone gives the
-// keys and shows the display on the controlling terminal; with neither, the program is a filter
-// and nothing is shown.
-std::unique_ptr<Host> chooseHost(const StandardStreams& streams, std::string& error) {
+namespace {
+
+// Handles 0 and 1 as the console, whatever the process's standard streams are: a desktop
+// launcher gives the program /dev/null and a log, and the window is still where it plays.
+class ConsoleStreams : public StandardStreams {
+public:
+    explicit ConsoleStreams(StandardStreams& process) : process_(process) {}
+    bool inputIsConsole() const override { return true; }
+    bool outputIsConsole() const override { return true; }
+    ReadResult readByte() override { return process_.readByte(); }
+    void write(std::string_view bytes) override { process_.write(bytes); }
+    void flush() override { process_.flush(); }
+
+private:
+    StandardStreams& process_;
+};
+
+}  // namespace
+
+// The window when it is asked for. Otherwise a terminal on standard output shows the screen; a
+// terminal on standard input alone gives the keys and shows the display on the controlling
+// terminal; with neither, the program is a filter and nothing is shown.
+HostChoice chooseHost(StandardStreams& streams, bool windowAsked, std::string& error) {
+    HostChoice choice;
+    choice.streams = &streams;
+    if (windowAsked) {
+#ifdef COMBUSTION_WINDOW_HOST
+        choice.host = openWindowHost(WindowOptions{}, error);
+        choice.ownedStreams = std::make_unique<ConsoleStreams>(streams);
+        choice.streams = choice.ownedStreams.get();
+#else
+        error = "cette version ne sait pas ouvrir de fenêtre";
+#endif
+        return choice;
+    }
 #ifdef COMBUSTION_TERMINAL_HOST
-    if (streams.outputIsConsole()) return openTerminalHost(TerminalRole::screenAndKeys, error);
-    if (streams.inputIsConsole()) return openTerminalHost(TerminalRole::outputRedirected, error);
+    if (streams.outputIsConsole()) {
+        choice.host = openTerminalHost(TerminalRole::screenAndKeys, error);
+    } else if (streams.inputIsConsole()) {
+        choice.host = openTerminalHost(TerminalRole::outputRedirected, error);
+    } else {
+        choice.host = std::make_unique<HeadlessHost>();
+    }
 #else
     if (streams.outputIsConsole() || streams.inputIsConsole()) {
         error = "cette version ne sait pas utiliser le terminal";
-        return nullptr;
+    } else {
+        choice.host = std::make_unique<HeadlessHost>();
     }
 #endif
-    return std::make_unique<HeadlessHost>();
+    return choice;
 }
 
 }  // namespace app

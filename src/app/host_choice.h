@@ -7,8 +7,16 @@
 
 namespace app {
 
-// The front end for these standard streams, or nullptr with a one-line reason in `error`.
-std::unique_ptr<console::platform::Host> chooseHost(const console::platform::StandardStreams& streams,
-                                                    std::string& error);
+struct HostChoice {
+    std::unique_ptr<console::platform::Host> host;  // nullptr when none could be opened
+    // The streams the program sees as its handles 0 and 1: the process's own, or, for a front end
+    // that is the console whatever they are, a view of them that says so.
+    console::platform::StandardStreams* streams = nullptr;
+    std::unique_ptr<console::platform::StandardStreams> ownedStreams;
+};
+
+// The front end for these standard streams (the window when asked for), or no host with a
+// one-line reason in `error`.
+HostChoice chooseHost(console::platform::StandardStreams& streams, bool windowAsked, std::string& error);
 
 }  // namespace app

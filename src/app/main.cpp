@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "app/host_choice.h"
 #include "console/frame/program_frame.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace console;
 
-int run() {
+int run(bool windowAsked) {
     platform::PosixStreams streams;
     try {
         // Written before the terminal is taken over, so that it stays on the user's screen.
@@ -28,31 +29,36 @@ int run() {
         return stop.exitStatus;
     }
     std::string error;
-    std::unique_ptr<platform::Host> host = app::chooseHost(streams, error);
-    if (!host) {
+    app::HostChoice choice = app::chooseHost(streams, windowAsked, error);
+    if (!choice.host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;
     }
     int status = 0;
     std::string report;
     {
-        platform::Pc machine(*host, streams);
+        platform::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
         status = program.run([] { quiz::runQuiz(); });
         report = program.frame.reportLine;
     }
-    // A report drawn on a terminal's grid leaves with the grid: it is repeated once the terminal
-    // is the shell's again.
-    host.reset();
-    if (!report.empty() && streams.outputIsConsole()) std::fprintf(stderr, "combustion: %s\n", report.c_str());
+    // A report drawn on a terminal's grid or in a window leaves with it: it is repeated once the
+    // terminal is the shell's again, or the window is gone.
+    const bool shownOnConsole = choice.streams->outputIsConsole();
+    choice.host.reset();
+    if (!report.empty() && shownOnConsole) std::fprintf(stderr, "combustion: %s\n", report.c_str());
     return status;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool windowAsked = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--window") windowAsked = true;
+    }
     try {
-        return run();
+        return run(windowAsked);
     } catch (const std::bad_alloc&) {
         // Only before the program's own frame is up; later failures get its report.
         std::fputs("combustion: mémoire insuffisante\n", stderr);

@@ -76,6 +76,11 @@ void Pc::discardTypeAhead() {
 
 void Pc::waitForKeyNoEcho() {
     discardTypeAhead();
+    struct Waiting {
+        bool& flag;
+        explicit Waiting(bool& f) : flag(f) { flag = true; }
+        ~Waiting() { flag = false; }
+    } waiting(inKeyWaitNoEcho_);
     while (keyboard.empty()) host_.pump(*this, true);
     keyboard.take();
 }

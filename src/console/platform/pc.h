@@ -40,6 +40,8 @@ public:
     void discardTypeAhead();
     // DOS 0Ch/07h: type-ahead discarded, then one key awaited, not echoed; any key ends it.
     void waitForKeyNoEcho();
+    // Whether the program is in that wait now (a host that is closed answers it as a key).
+    bool inKeyWaitNoEcho() const { return inKeyWaitNoEcho_; }
     // DOS 3Fh on handle 0. The host still gets its turn, to show the screen.
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
@@ -51,6 +53,7 @@ public:
 private:
     Host& host_;
     StandardStreams& streams_;
+    bool inKeyWaitNoEcho_ = false;
 };
 
 }  // namespace console::platform

@@ -99,6 +99,9 @@ std::optional<BiosKey> biosKeyFor(PcKey key, Modifiers m) {
             return BiosKey{0x0F, static_cast<std::uint8_t>(m.shift ? 0x00 : 0x09)};
         case PcKey::ctrlBreak:
             return BiosKey{0x00, 0x00};
+        case PcKey::printScreen:
+            if (m.ctrl && !m.alt) return BiosKey{0x72, 0x00};
+            return std::nullopt;
         case PcKey::f1: case PcKey::f2: case PcKey::f3: case PcKey::f4: case PcKey::f5: case PcKey::f6:
         case PcKey::f7: case PcKey::f8: case PcKey::f9: case PcKey::f10: case PcKey::f11: case PcKey::f12:
             return functionKey(static_cast<int>(key) - static_cast<int>(PcKey::f1) + 1, m);

@@ -13,6 +13,8 @@ enum class PcKey {
     insert, del, home, end, pageUp, pageDown, up, down, left, right,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     ctrlBreak,
+    // Only Ctrl+PrtSc is a key; alone it prints the screen, with Alt it is SysRq.
+    printScreen,
 };
 
 struct Modifiers {

@@ -71,6 +71,7 @@ TEST(ScanCodeTest, KeysGiveThePairsOfAPcBios) {
         {PcKey::tab, {.shift = true, .alt = true}, {0xA5, 0x00}},
 
         {PcKey::ctrlBreak, none, {0x00, 0x00}},
+        {PcKey::printScreen, ctrl, {0x72, 0x00}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text(biosKeyFor(c.key, c.modifiers)), text(c.pair))

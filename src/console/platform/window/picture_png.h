@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/platform/picture/picture.h"
+
+namespace console::platform {
+
+// Writes 0xRRGGBB pixels, row by row, as an RGB PNG file; false when it cannot be written.
+bool writeRgbPng(const std::string& path, const std::uint32_t* pixels, int width, int height);
+inline bool writePicturePng(const std::string& path, const Picture& picture) {
+    return writeRgbPng(path, picture.data(), pictureWidth, pictureHeight);
+}
+
+}  // namespace console::platform

@@ -1,0 +1,390 @@
+#include "console/platform/window/window_host.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+#include "console/platform/pc.h"
+#include "console/platform/program_stop.h"
+#include "console/platform/scan_codes.h"
+#include "console/platform/window/picture_png.h"
+#include "console/platform/window/window_keys.h"
+
+namespace console::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A PC's typematic defaults: the first repeat after half a second, then 10.9 a second.
+constexpr auto repeatDelay = std::chrono::milliseconds(500);
+constexpr auto repeatInterval = std::chrono::microseconds(91743);
+constexpr auto flashTime = std::chrono::milliseconds(100);
+constexpr auto titleMessageTime = std::chrono::seconds(3);
+// The BIOS bell: the speaker's timer divided by 533h, about 896 Hz.
+constexpr double bellFrequency = 1193182.0 / 0x533;
+constexpr double bellSeconds = 0.2;
+constexpr int audioRate = 22050;
+// How long an idle turn waits for an event. An event ends the wait at once, and the program
+// changes nothing while it waits, so a longer wait after a while of quiet costs no reaction time.
+constexpr int activeWaitMilliseconds = 1;
+constexpr int quietWaitMilliseconds = 2;
+constexpr int turnsBeforeQuiet = 250;
+constexpr auto quietReadInterval = std::chrono::milliseconds(20);
+
+// Lock-free, so safe in a signal handler.
+std::atomic<int> interruptsSignalled{0};
+std::atomic<int> stopSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void onInterrupt(int) { interruptsSignalled.fetch_add(1); }
+void onStopSignal(int signal) { stopSignalled.store(signal); }
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The user's pictures folder: XDG_PICTURES_DIR from the user-dirs file, else ~/Pictures, else ~.
+std::string picturesFolder() {
+    const char* homeValue = std::getenv("HOME");
+    const std::string home = homeValue != nullptr ? homeValue : "";
+    const char* configValue = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = configValue != nullptr && configValue[0] != '\0' ? configValue : home + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+        std::string folder = line.substr(key.size(), line.size() - key.size() - 1);
+        if (folder.rfind("$HOME", 0) == 0) folder = home + folder.substr(5);
+        if (isFolder(folder)) return folder;
+    }
+    if (isFolder(home + "/Pictures")) return home + "/Pictures";
+    return home;
+}
+
+}  // namespace
+
+struct WindowHost::State {
+    std::unique_ptr<WindowPresenter> presenter;
+    struct sigaction previousInterrupt {}, previousTerminate {}, previousHangUp {};
+    SDL_AudioDeviceID audio = 0;
+    bool audioTried = false;
+    std::vector<std::int16_t> bellSamples;
+    std::optional<Clock::time_point> flashEnds;
+    std::optional<Clock::time_point> titleMessageEnds;
+    bool closeRequested = false;
+    int displayFd = -1;  // the X server's connection, when the window is on X11
+    // Whether SDL may have events to read: pumping SDL costs more than the wait itself, so a quiet
+    // connection is looked at only now and then.
+    bool eventsMayWait = true;
+    Clock::time_point lastRead{};
+    int quietTurns = 0;  // idle turns in a row with no event and nothing drawn
+
+    struct HeldKey {
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+        std::vector<BiosKey> keys;
+        Clock::time_point nextRepeat;
+    };
+    std::optional<HeldKey> held;
+
+    ~State();
+    void turn(Pc& pc, bool closeStops);
+    void readEvents(Pc& pc);
+    void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
+    void hold(SDL_Scancode scancode, std::vector<BiosKey> keys);
+    void repeatHeldKey(Pc& pc, Clock::time_point now);
+    void savePicture(const Pc& pc);
+    bool openAudio();
+    void waitForEvents(int milliseconds);
+    int idleWaitMilliseconds() {
+        if (quietTurns < turnsBeforeQuiet) {
+            ++quietTurns;
+            return activeWaitMilliseconds;
+        }
+        return quietWaitMilliseconds;
+    }
+};
+
+WindowHost::State::~State() {
+    presenter.reset();
+    if (audio != 0) SDL_CloseAudioDevice(audio);
+    SDL_Quit();
+    ::sigaction(SIGINT, &previousInterrupt, nullptr);
+    ::sigaction(SIGTERM, &previousTerminate, nullptr);
+    ::sigaction(SIGHUP, &previousHangUp, nullptr);
+}
+
+std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::string& error) {
+    // The signals keep the meaning they have in a terminal, rather than becoming a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A drill that waits for a pupil lets the screen saver and the desktop's compositor work.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto state = std::make_unique<WindowHost::State>();
+    state->presenter = WindowPresenter::open(options, error);
+    if (!state->presenter) return nullptr;
+    SDL_StartTextInput();
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+        state->displayFd = ConnectionNumber(system.info.x11.display);
+    }
+
+    interruptsSignalled.store(0);
+    stopSignalled.store(0);
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onInterrupt;
+    ::sigaction(SIGINT, &action, &state->previousInterrupt);
+    action.sa_handler = onStopSignal;
+    ::sigaction(SIGTERM, &action, &state->previousTerminate);
+    ::sigaction(SIGHUP, &action, &state->previousHangUp);
+    return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
+}
+
+WindowHost::WindowHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+WindowHost::~WindowHost() = default;
+
+WindowPresenter& WindowHost::presenter() { return *state_->presenter; }
+
+void WindowHost::pump(Pc& pc, bool idle) {
+    state_->turn(pc, true);
+    if (idle && pc.keyboard.empty()) state_->waitForEvents(state_->idleWaitMilliseconds());
+}
+
+void WindowHost::pause(Pc& pc, int milliseconds) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < deadline) {
+        // A close here is left to the key wait that follows, which knows the stop's status.
+        state_->turn(pc, false);
+        if (state_->closeRequested) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        state_->waitForEvents(static_cast<int>(std::clamp<long long>(left, 1, 10)));
+    }
+}
+
+void WindowHost::ringBell() {
+    State& state = *state_;
+    if (state.openAudio()) {
+        // Bells in a quick row join into one tone rather than piling up.
+        if (SDL_GetQueuedAudioSize(state.audio) < state.bellSamples.size() * sizeof(std::int16_t)) {
+            SDL_QueueAudio(state.audio, state.bellSamples.data(),
+                           static_cast<Uint32>(state.bellSamples.size() * sizeof(std::int16_t)));
+        }
+        return;
+    }
+    state.presenter->setFlash(true);
+    state.flashEnds = Clock::now() + flashTime;
+}
+
+bool WindowHost::State::openAudio() {
+    if (audio != 0) return true;
+    if (audioTried) return false;
+    audioTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = audioRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    SDL_AudioSpec got{};
+    audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (audio == 0) return false;
+    // A square wave, as the PC's speaker made, softened at both ends so that it does not click.
+    const auto count = static_cast<std::size_t>(bellSeconds * audioRate);
+    bellSamples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / audioRate;
+        const double edge = std::min(1.0, std::min(t, bellSeconds - t) / 0.005);
+        const bool high = std::fmod(t * bellFrequency, 1.0) < 0.5;
+        bellSamples[i] = static_cast<std::int16_t>((high ? 1.0 : -1.0) * 6000.0 * edge);
+    }
+    SDL_PauseAudioDevice(audio, 0);
+    return true;
+}
+
+// SDL 2.26 waits for X11 events by sleeping a millisecond at a time; a poll on the X server's
+// connection wakes once per wait, or at once when an event comes. The last turn read every event
+// that had arrived, so whatever the connection brings now is new.
+void WindowHost::State::waitForEvents(int milliseconds) {
+    if (displayFd >= 0) {
+        pollfd watched{displayFd, POLLIN, 0};
+        if (::poll(&watched, 1, milliseconds) != 0) eventsMayWait = true;
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void WindowHost::State::turn(Pc& pc, bool closeStops) {
+    if (const int signal = stopSignalled.load(); signal != 0) {
+        pc.streams().flush();
+        throw ProgramStop{128 + signal};
+    }
+    for (int n = interruptsSignalled.exchange(0); n > 0; --n) pc.keyboard.push(*biosKeyFor(PcKey::ctrlBreak));
+    const auto now = Clock::now();
+    if (displayFd < 0 || eventsMayWait || now - lastRead >= quietReadInterval) {
+        eventsMayWait = false;
+        lastRead = now;
+        readEvents(pc);
+    }
+    if (closeRequested && closeStops) {
+        if (!pc.inKeyWaitNoEcho()) {
+            pc.streams().flush();
+            throw ProgramStop{0};
+        }
+        if (pc.keyboard.empty()) pc.keyboard.push(*biosKeyFor(PcKey::enter));
+    }
+    repeatHeldKey(pc, now);
+    if (flashEnds && now >= *flashEnds) {
+        presenter->setFlash(false);
+        flashEnds.reset();
+    }
+    if (titleMessageEnds && now >= *titleMessageEnds) {
+        presenter->setTitle({});
+        titleMessageEnds.reset();
+    }
+    if (presenter->present(pc.video)) {
+        quietTurns = 0;
+        // Drawing may have taken the window's events off the connection into Xlib's own queue.
+        eventsMayWait = true;
+    }
+}
+
+void WindowHost::State::readEvents(Pc& pc) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        quietTurns = 0;
+        switch (event.type) {
+            case SDL_QUIT:
+                closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        closeRequested = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        held.reset();
+                        break;
+                    default:
+                        // Shown, exposed, resized, moved to another screen: draw again.
+                        presenter->invalidate();
+                        break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                presenter->invalidate();
+                break;
+            case SDL_KEYDOWN:
+                keyDown(pc, event.key);
+                break;
+            case SDL_KEYUP:
+                if (held && held->scancode == event.key.keysym.scancode) held.reset();
+                break;
+            case SDL_TEXTINPUT:
+                // Text of its own, such as a character composed from a dead key.
+                for (const BiosKey key : biosKeysOfText(event.text.text)) pc.keyboard.push(key);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
+    // The text a key types comes as the event right after its press.
+    SDL_Event next;
+    const bool textFollows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                             next.type == SDL_TEXTINPUT;
+    std::string text;
+    if (textFollows) {
+        SDL_PollEvent(&next);
+        text = next.text.text;
+    }
+    // Keys held down repeat at the PC's own rate, not at the desktop's.
+    if (key.repeat != 0) return;
+    using Kind = KeyPressAction::Kind;
+    const KeyPressAction action = keyPressAction(key.keysym.scancode, key.keysym.sym, key.keysym.mod, textFollows);
+    switch (action.kind) {
+        case Kind::nothing:
+            break;
+        case Kind::pcKey:
+            pc.keyboard.push(action.key);
+            hold(key.keysym.scancode, {action.key});
+            break;
+        case Kind::text: {
+            std::vector<BiosKey> keys = biosKeysOfText(text);
+            for (const BiosKey k : keys) pc.keyboard.push(k);
+            hold(key.keysym.scancode, std::move(keys));
+            break;
+        }
+        case Kind::toggleFullscreen:
+            presenter->toggleFullscreen();
+            break;
+        case Kind::toggleAspect:
+            presenter->toggleAspect();
+            break;
+        case Kind::savePicture:
+            savePicture(pc);
+            break;
+    }
+}
+
+void WindowHost::State::hold(SDL_Scancode scancode, std::vector<BiosKey> keys) {
+    if (keys.empty()) {
+        held.reset();
+        return;
+    }
+    held = HeldKey{scancode, std::move(keys), Clock::now() + repeatDelay};
+}
+
+void WindowHost::State::repeatHeldKey(Pc& pc, Clock::time_point now) {
+    if (!held) return;
+    while (now >= held->nextRepeat) {
+        for (const BiosKey key : held->keys) pc.keyboard.push(key);
+        held->nextRepeat += repeatInterval;
+    }
+}
+
+void WindowHost::State::savePicture(const Pc& pc) {
+    Picture picture;
+    renderPicture(pc.video, picture);
+    const bool here = ::access(".", W_OK) == 0;
+    const std::string folder = here ? "" : picturesFolder() + "/";
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::string path = folder + "combustion-" + stamp + ".png";
+    for (int n = 2; ::access(path.c_str(), F_OK) == 0; ++n) {
+        path = folder + "combustion-" + stamp + "-" + std::to_string(n) + ".png";
+    }
+    const bool saved = writePicturePng(path, picture);
+    presenter->setTitle(saved ? "Combustion — image enregistrée : " + path
+                              : "Combustion — image non enregistrée dans " + (here ? std::string(".") : folder));
+    titleMessageEnds = Clock::now() + titleMessageTime;
+}
+
+}  // namespace console::platform
