@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/frame/program_frame.h"
+#include "console/platform/code_page_437.h"
+#include "console/platform/pc.h"
+#include "console/platform/window/window_host.h"
+#include "console/screen/display_mode.h"
+#include "console/screen/text_screen.h"
+#include "quiz/quiz_state.h"
+#include "support/compound_draws.h"
+#include "support/memory_streams.h"
+#include "support/png_file.h"
+#include "support/scripted_host.h"
+#include "support/window_typist.h"
+
+namespace {
+
+using namespace console;
+using test_support::WindowTypist;
+
+// A whole program in a window under SDL's dummy video driver, keys coming as SDL events.
+class WindowSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        window_ = platform::openWindowHost(platform::WindowOptions{}, error);
+        ASSERT_NE(window_, nullptr) << error;
+        typist_ = std::make_unique<WindowTypist>(*window_);
+        pc_ = std::make_unique<platform::Pc>(*typist_, streams_);
+        program_ = std::make_unique<Program>(*pc_);
+    }
+    void TearDown() override {
+        program_.reset();
+        pc_.reset();
+        typist_.reset();
+        window_.reset();
+    }
+
+    std::string row(int r) const {
+        std::string text;
+        for (int column = 1; column <= pc_->video.columns(); ++column) {
+            text += platform::utf8OfCodePage437(pc_->video.cell(r, column).character);
+        }
+        return text;
+    }
+    bool onTitle() const { return row(13).find("Flamivolbures") != std::string::npos; }
+    bool onBravo() const { return row(18).find("BRAVO !") != std::string::npos; }
+    bool atKeyPrompt() const {
+        for (int r = 1; r <= 25; ++r) {
+            if (row(r).find("Hit any key to return to system") != std::string::npos) return true;
+        }
+        return false;
+    }
+    // The right answer to the prompt the cursor stands after.
+    std::string rightAnswer() const {
+        const char slot = row(textScreen().cursorRow)[0];
+        const auto right = test_support::balancedCoefficients(std::stoi(row(11).substr(3, 2)), std::stoi(row(11).substr(7, 2)));
+        return std::to_string(slot == 'a' ? right.a : slot == 'b' ? right.b : slot == 'c' ? right.c : right.d);
+    }
+    std::string frameDifference() {
+        return test_support::frameDifference(window_->presenter(), platform::borderRgb(pc_->video));
+    }
+    int run(const std::function<void()>& entry) {
+        try {
+            return program_->run(entry);
+        } catch (const test_support::ScriptExhausted&) {
+            ADD_FAILURE() << "the session waited for keys that never came";
+            return -1;
+        }
+    }
+
+    test_support::MemoryStreams streams_;
+    std::unique_ptr<platform::WindowHost> window_;
+    std::unique_ptr<WindowTypist> typist_;
+    std::unique_ptr<platform::Pc> pc_;
+    std::unique_ptr<Program> program_;
+};
+
+// Title, a key, the right answers, BRAVO, the next equation, Ctrl+Break, "*Break*", the key
+// prompt, a key: status 0. The window shows every screen as the picture at three times its size.
+TEST_F(WindowSession, APupilSolvesAnEquationThenBreaks) {
+    int titles = 0;
+    int bravos = 0;
+    bool broke = false;
+    bool prompted = false;
+    std::string breakRow;
+    typist_->onWait = [&] {
+        if (atKeyPrompt()) {
+            if (prompted) return;
+            prompted = true;
+            EXPECT_EQ(frameDifference(), "");
+            for (int r = 1; r <= 25; ++r) {
+                if (row(r).find("*Break*") != std::string::npos) breakRow = row(r);
+            }
+            WindowTypist::type("x");
+        } else if (onTitle()) {
+            if (titles++ > 0) return;
+            EXPECT_EQ(frameDifference(), "") << "the title";
+            int width = 0;
+            int height = 0;
+            window_->presenter().readFrame(width, height);
+            EXPECT_EQ(width, 960);
+            EXPECT_EQ(height, 600);
+            WindowTypist::type(" ");
+        } else if (onBravo()) {
+            if (bravos++ > 0) return;
+            EXPECT_EQ(frameDifference(), "") << "BRAVO";
+            WindowTypist::press(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, " ");
+        } else if (bravos == 0) {
+            WindowTypist::type(rightAnswer() + "\r");
+        } else if (!broke) {
+            broke = true;
+            WindowTypist::type("12");
+            WindowTypist::press(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
+        }
+    };
+    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(bravos, 1);
+    EXPECT_TRUE(prompted);
+    EXPECT_NE(breakRow.find("12*Break*"), std::string::npos) << breakRow;
+}
+
+TEST_F(WindowSession, ClosingTheWindowAtAWaitStopsWithStatusZero) {
+    typist_->onWait = [] { WindowTypist::closeWindow(); };
+    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+}
+
+// A report waits for its key; closing the window then ends the stop with the report's status.
+TEST_F(WindowSession, ClosingTheWindowAtAReportsKeyPromptKeepsItsStatus) {
+    bool prompted = false;
+    typist_->onWait = [&] {
+        if (!atKeyPrompt()) return;
+        prompted = true;
+        WindowTypist::closeWindow();
+    };
+    EXPECT_EQ(run([] {
+                  setScreenMode(1);
+                  locate(0, 1);
+              }),
+              1);
+    EXPECT_TRUE(prompted);
+}
+
+// PrtSc saves the picture as a PNG in the current folder, named with the date and time.
+TEST_F(WindowSession, PrintScreenSavesThePicture) {
+    const auto folder = std::filesystem::temp_directory_path() / ("combustion-prtsc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    bool saved = false;
+    typist_->onWait = [&] {
+        if (!saved) {
+            saved = true;
+            WindowTypist::press(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+        } else {
+            WindowTypist::closeWindow();
+        }
+    };
+    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    std::filesystem::current_path(previous);
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++pictures;
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.rfind("combustion-20", 0), 0u) << name;
+        const test_support::RgbImage image = test_support::readPng(entry.path().string());
+        ASSERT_EQ(image.width, platform::pictureWidth);
+        ASSERT_EQ(image.height, platform::pictureHeight);
+        const platform::Picture& shown = window_->presenter().picture();
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), image.pixels.begin())) << "the title as shown";
+    }
+    EXPECT_EQ(pictures, 1);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/platform/host.h"
+#include "console/platform/pc.h"
+#include "console/platform/window/window_host.h"
+
+namespace test_support {
+
+// A typist at the window: whenever the program waits for a key and none is waiting, it asks its
+// pupil to act, and the pupil's keys go into SDL's event queue as a desktop would send them, to be
+// read by the window host in the same turn. Meant for SDL's dummy video driver.
+class WindowTypist : public console::platform::Host {
+public:
+    explicit WindowTypist(console::platform::WindowHost& window) : window_(window) {}
+
+    void pump(console::platform::Pc& pc, bool idle) override;
+    void ringBell() override { window_.ringBell(); }
+    void pause(console::platform::Pc& pc, int milliseconds) override { window_.pause(pc, milliseconds); }
+
+    // Called at each wait that finds no key; a pupil that does nothing for many waits in a row
+    // ends the session with ScriptExhausted.
+    std::function<void()> onWait;
+
+    // A key press and release, with the text it types.
+    static void press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers = KMOD_NONE,
+                      const char* text = nullptr);
+    // Types UTF-8 text on a US layout; "\r" is Enter.
+    static void type(const std::string& text);
+    static void closeWindow();
+
+    console::platform::WindowHost& window() { return window_; }
+
+private:
+    console::platform::WindowHost& window_;
+    int idleWaits_ = 0;
+};
+
+// Whether the window shows the picture scaled by a whole factor and centred, nearest-pixel, in a
+// letterbox of the border colour; a reason when not.
+std::string frameDifference(console::platform::WindowPresenter& presenter, std::uint32_t border);
+
+}  // namespace test_support
