@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The window front end on a real X server (Xvfb), started as a desktop launcher starts it: standard
+# input from /dev/null, standard output to a log. Keys typed with xdotool on a French layout reach
+# the program (é included), and the window shows, pixel for pixel, the pictures the program saves
+# on PrtSc.
+#   bash real_window.sh path/to/combustion path/to/window_screenshot_check
+set -euo pipefail
+
+program="$(realpath "$1")"
+check="$(realpath "$2")"
+
+if [ -z "${COMBUSTION_IN_XVFB:-}" ]; then
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+    mkdir "$work/screen"
+    COMBUSTION_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/screen -nolisten tcp" \
+        bash "$0" "$program" "$check" "$work"
+    exit
+fi
+work="$3"
+screen_file="$work/screen/Xvfb_screen0"
+cd "$work"
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+setxkbmap fr
+"$program" --window </dev/null >"$work/log" 2>"$work/errors" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Combustion') || fail "no window appeared"
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# Waits for the next picture the program saves, and checks the window against it.
+pictures=0
+screenshot_matches() {
+    pictures=$((pictures + 1))
+    xdotool key Print
+    local deadline=$((SECONDS + 10))
+    until [ "$(ls combustion-*.png 2>/dev/null | wc -l)" -ge "$pictures" ]; do
+        [ "$SECONDS" -le "$deadline" ] || fail "PrtSc saved no picture"
+        sleep 0.05
+    done
+    sleep 0.2
+    local picture
+    picture=$(ls -t combustion-*.png | head -1)
+    "$check" "$screen_file" "$picture" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@" || fail "the window differs from $picture"
+}
+
+sleep 0.5
+screenshot_matches                      # the title
+xdotool key space
+sleep 0.3
+xdotool type 'é'
+sleep 0.3
+screenshot_matches 14 0x82              # the entry line shows the é typed
+xdotool key ctrl+Pause
+sleep 0.6                               # "*Break*", then the key prompt after its pause
+xdotool key space
+status=0
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not stop after the key prompt"
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/errors")"
+[ ! -s "$work/log" ] || fail "standard output got: $(cat "$work/log")"
+echo "real window: keys reached the program, the window equals the picture, status 0"
