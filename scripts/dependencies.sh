@@ -21,6 +21,8 @@ ensure_packages() {
     fi
 }
 
-build_packages=(cmake ninja-build g++ libncurses-dev)
+# SDL2, its 8 x 8 font header, stb_image_write and pkg-config for the window front end.
+build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev libstb-dev pkg-config)
 # clang and its sanitizer runtimes for the second build; emscripten for the portable core.
-test_packages=(libgtest-dev tmux clang libclang-rt-14-dev emscripten)
+# Xvfb, xauth, xdotool and setxkbmap for the test of a real window.
+test_packages=(libgtest-dev tmux clang libclang-rt-14-dev emscripten xvfb xauth xdotool x11-xkb-utils)
