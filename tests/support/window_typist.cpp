@@ -25,6 +25,8 @@ void pushKeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, std::
 }  // namespace
 
 void WindowTypist::pump(Pc& pc, bool idle) {
+    // The window's turn first, so that the pupil sees what the window shows.
+    window_.pump(pc, idle);
     if (idle && pc.keyboard.empty() && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
         if (onWait) onWait();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
@@ -33,7 +35,6 @@ void WindowTypist::pump(Pc& pc, bool idle) {
             throw ScriptExhausted{};
         }
     }
-    window_.pump(pc, idle);
 }
 
 void WindowTypist::press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers, const char* text) {
@@ -71,7 +72,11 @@ void WindowTypist::closeWindow() {
     SDL_PushEvent(&event);
 }
 
-std::string frameDifference(WindowPresenter& presenter, std::uint32_t border) {
+std::string frameDifference(WindowPresenter& presenter, const VideoAdapter& video) {
+    Picture current;
+    renderPicture(video, current);
+    if (current != presenter.picture()) return "the window does not show the screen as it is now";
+    const std::uint32_t border = borderRgb(video);
     int width = 0;
     int height = 0;
     const std::vector<std::uint32_t> frame = presenter.readFrame(width, height);

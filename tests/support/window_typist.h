@@ -42,8 +42,8 @@ private:
     int idleWaits_ = 0;
 };
 
-// Whether the window shows the picture scaled by a whole factor and centred, nearest-pixel, in a
-// letterbox of the border colour; a reason when not.
-std::string frameDifference(console::platform::WindowPresenter& presenter, std::uint32_t border);
+// Nothing when the window shows the adapter's picture now, scaled by a whole factor and centred,
+// nearest-pixel, in a letterbox of the border colour; otherwise what differs.
+std::string frameDifference(console::platform::WindowPresenter& presenter, const console::platform::VideoAdapter& video);
 
 }  // namespace test_support

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,7 +69,7 @@ protected:
         return std::to_string(slot == 'a' ? right.a : slot == 'b' ? right.b : slot == 'c' ? right.c : right.d);
     }
     std::string frameDifference() {
-        return test_support::frameDifference(window_->presenter(), platform::borderRgb(pc_->video));
+        return test_support::frameDifference(window_->presenter(), pc_->video);
     }
     int run(const std::function<void()>& entry) {
         try {
@@ -166,6 +169,9 @@ TEST_F(WindowSession, PrintScreenSavesThePicture) {
         }
     };
     EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window_->presenter().window())).find("image enregistrée : combustion-"),
+              std::string::npos)
+        << "the title says so for a moment";
     std::filesystem::current_path(previous);
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -180,6 +186,60 @@ TEST_F(WindowSession, PrintScreenSavesThePicture) {
     }
     EXPECT_EQ(pictures, 1);
     std::filesystem::remove_all(folder);
+}
+
+// A key held down repeats as a PC's does: the first repeat after half a second, then about
+// eleven a second, until it is let go.
+TEST_F(WindowSession, AKeyHeldDownRepeats) {
+    using Clock = std::chrono::steady_clock;
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.scancode = SDL_SCANCODE_X;
+    press.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&press);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "x", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    const auto start = Clock::now();
+    auto pumpUntil = [&](std::chrono::milliseconds until) {
+        while (Clock::now() - start < until) window_->pump(*pc_, true);
+    };
+    pumpUntil(std::chrono::milliseconds(300));
+    if (Clock::now() - start < std::chrono::milliseconds(500)) {
+        EXPECT_EQ(pc_->keyboard.size(), 1u) << "no repeat before half a second";
+    }
+    pumpUntil(std::chrono::milliseconds(800));
+    EXPECT_GE(pc_->keyboard.size(), 3u) << "repeats after half a second";
+    SDL_Event release = press;
+    release.type = SDL_KEYUP;
+    SDL_PushEvent(&release);
+    window_->pump(*pc_, false);
+    const std::size_t held = pc_->keyboard.size();
+    pumpUntil(std::chrono::milliseconds(1100));
+    EXPECT_EQ(pc_->keyboard.size(), held) << "no repeat once let go";
+    while (const auto key = pc_->keyboard.take()) EXPECT_EQ(*key, (platform::BiosKey{0x2D, 'x'}));
+}
+
+// Without a sound device the bell flashes the whole picture, inverted, for a moment.
+TEST_F(WindowSession, WithoutSoundTheBellFlashesThePicture) {
+    ::setenv("SDL_AUDIODRIVER", "no such driver", 1);
+    setScreenMode(1);
+    setColor(15, 0);
+    window_->pump(*pc_, false);
+    const platform::Picture plain = window_->presenter().picture();
+    window_->ringBell();
+    window_->pump(*pc_, false);
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> frame = window_->presenter().readFrame(width, height);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[0], plain[0] ^ 0xFFFFFFu) << "inverted";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    window_->pump(*pc_, false);
+    frame = window_->presenter().readFrame(width, height);
+    EXPECT_EQ(frame[0], plain[0]) << "and back";
+    EXPECT_EQ(frameDifference(), "");
 }
 
 }  // namespace
