@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -81,7 +82,12 @@ std::string picturesFolder() {
 
 struct WindowHost::State {
     std::unique_ptr<WindowPresenter> presenter;
-    struct sigaction previousInterrupt {}, previousTerminate {}, previousHangUp {};
+    struct SignalHandler {
+        int signal = 0;
+        struct sigaction previous {};
+        bool installed = false;
+    };
+    std::array<SignalHandler, 3> signalHandlers{{{SIGINT}, {SIGTERM}, {SIGHUP}}};
     SDL_AudioDeviceID audio = 0;
     bool audioTried = false;
     std::vector<std::int16_t> bellSamples;
@@ -124,9 +130,9 @@ WindowHost::State::~State() {
     presenter.reset();
     if (audio != 0) SDL_CloseAudioDevice(audio);
     SDL_Quit();
-    ::sigaction(SIGINT, &previousInterrupt, nullptr);
-    ::sigaction(SIGTERM, &previousTerminate, nullptr);
-    ::sigaction(SIGHUP, &previousHangUp, nullptr);
+    for (const SignalHandler& handler : signalHandlers) {
+        if (handler.installed) ::sigaction(handler.signal, &handler.previous, nullptr);
+    }
 }
 
 std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::string& error) {
@@ -151,13 +157,14 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
 
     interruptsSignalled.store(0);
     stopSignalled.store(0);
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = onInterrupt;
-    ::sigaction(SIGINT, &action, &state->previousInterrupt);
-    action.sa_handler = onStopSignal;
-    ::sigaction(SIGTERM, &action, &state->previousTerminate);
-    ::sigaction(SIGHUP, &action, &state->previousHangUp);
+    for (auto& handler : state->signalHandlers) {
+        // A signal the process was started to ignore (nohup) stays ignored.
+        if (::sigaction(handler.signal, nullptr, &handler.previous) != 0 || handler.previous.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = handler.signal == SIGINT ? onInterrupt : onStopSignal;
+        handler.installed = ::sigaction(handler.signal, &action, nullptr) == 0;
+    }
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }
 
