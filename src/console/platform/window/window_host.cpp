@@ -44,7 +44,7 @@ constexpr int audioRate = 22050;
 constexpr int activeWaitMilliseconds = 1;
 constexpr int quietWaitMilliseconds = 2;
 constexpr int turnsBeforeQuiet = 250;
-constexpr auto quietReadInterval = std::chrono::milliseconds(20);
+constexpr auto quietReadInterval = std::chrono::milliseconds(100);
 
 // Lock-free, so safe in a signal handler.
 std::atomic<int> interruptsSignalled{0};
