@@ -142,7 +142,16 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("impossible d'ouvrir une fenêtre : ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to drawing in memory: a window nobody would ever see, unless
+    // that is what SDL_VIDEODRIVER asks for.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        SDL_Quit();
+        error = "impossible d'ouvrir une fenêtre : aucun écran (DISPLAY n'est pas défini)";
         return nullptr;
     }
     auto state = std::make_unique<WindowHost::State>();

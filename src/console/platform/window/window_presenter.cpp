@@ -32,20 +32,20 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(const WindowOptions& opti
                                           pictureAreaHeight(scale, options.fourThirds),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (presenter->window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("impossible d'ouvrir une fenêtre : ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(presenter->window_, pictureWidth, pictureHeight);
     setWindowIcon(presenter->window_);
     presenter->renderer_ = SDL_CreateRenderer(presenter->window_, -1, 0);
     if (presenter->renderer_ == nullptr) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        error = std::string("impossible de dessiner dans la fenêtre : ") + SDL_GetError();
         return nullptr;
     }
     presenter->texture_ = SDL_CreateTexture(presenter->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                             pictureWidth, pictureHeight);
     if (presenter->texture_ == nullptr) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        error = std::string("impossible de dessiner dans la fenêtre : ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetTextureScaleMode(presenter->texture_, SDL_ScaleModeNearest);

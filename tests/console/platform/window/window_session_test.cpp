@@ -16,6 +16,7 @@
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
+#include "support/child_process.h"
 #include "support/compound_draws.h"
 #include "support/memory_streams.h"
 #include "support/png_file.h"
@@ -240,6 +241,17 @@ TEST_F(WindowSession, WithoutSoundTheBellFlashesThePicture) {
     frame = window_->presenter().readFrame(width, height);
     EXPECT_EQ(frame[0], plain[0]) << "and back";
     EXPECT_EQ(frameDifference(), "");
+}
+
+// Without a display there is no window to play in: a message and status 1, not a session that
+// nobody can see.
+TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndStops) {
+    const child_process::Result result =
+        child_process::run(COMBUSTION_EXECUTABLE, {.arguments = {"--window"}, .environment = {"HOME=/tmp"}});
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.error.find("combustion: impossible d'ouvrir une fenêtre"), std::string::npos) << result.error;
+    EXPECT_EQ(result.output, "");
 }
 
 }  // namespace
