@@ -1,16 +1,28 @@
 #include "app/host_choice.h"
 
 #include "console/platform/headless/headless_host.h"
+#include "console/platform/posix/posix_streams.h"
 #ifdef COMBUSTION_TERMINAL_HOST
 #include "console/platform/terminal/terminal_host.h"
 #endif
 #ifdef COMBUSTION_WINDOW_HOST
 #include "console/platform/window/window_host.h"
 #endif
+#ifdef COMBUSTION_WEB_HOST
+#include "console/platform/web/web_host.h"
+#endif
 
 namespace app {
 
 using namespace console::platform;
+
+std::unique_ptr<StandardStreams> openProcessStreams() {
+#ifdef COMBUSTION_WEB_HOST
+    return std::make_unique<WebStreams>();
+#else
+    return std::make_unique<PosixStreams>();
+#endif
+}
 
 namespace {
 
@@ -37,6 +49,12 @@ private:
 HostChoice chooseHost(StandardStreams& streams, bool windowAsked, std::string& error) {
     HostChoice choice;
     choice.streams = &streams;
+#ifdef COMBUSTION_WEB_HOST
+    // In the browser the page is the only front end, and the console for both handles.
+    static_cast<void>(windowAsked);
+    choice.host = std::make_unique<WebHost>();
+    return choice;
+#endif
     if (windowAsked) {
 #ifdef COMBUSTION_WINDOW_HOST
         choice.host = openWindowHost(WindowOptions{}, error);

@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The process's standard input and output: POSIX file descriptors 0 and 1, or in the browser the
+// page's own streams (the page is the console for both; the browser's are never touched).
+std::unique_ptr<console::platform::StandardStreams> openProcessStreams();
+
 struct HostChoice {
     std::unique_ptr<console::platform::Host> host;  // nullptr when none could be opened
     // The streams the program sees as its handles 0 and 1: the process's own, or, for a front end

@@ -8,7 +8,6 @@
 #include "app/host_choice.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/pc.h"
-#include "console/platform/posix/posix_streams.h"
 #include "console/platform/program_stop.h"
 #include "quiz/quiz_state.h"
 
@@ -17,7 +16,8 @@ namespace {
 using namespace console;
 
 int run(bool windowAsked) {
-    platform::PosixStreams streams;
+    const std::unique_ptr<platform::StandardStreams> processStreams = app::openProcessStreams();
+    platform::StandardStreams& streams = *processStreams;
     try {
         // Written before the terminal is taken over, so that it stays on the user's screen.
         const std::string echo = no87Echo(std::getenv("NO87"));
