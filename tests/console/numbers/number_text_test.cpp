@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "support/exact_number_text.h"
+#include "support/float_bits.h"
 
 namespace console {
 namespace {
 
-float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float fromBits(std::uint32_t bits) { return test_support::floatOfBits(bits); }
 
 struct Case {
     const char* what;
@@ -76,12 +76,12 @@ TEST(NumberText, AgreesWithExactReferenceOnRandomBitPatterns) {
     std::mt19937 bits(20240611);
     int mismatches = 0;
     for (int i = 0; i < samples; ++i) {
-        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+        const float v = test_support::floatOfBits(static_cast<std::uint32_t>(bits()));
         if (!std::isfinite(v)) continue;
         const std::string expected = test_support::exactNumberText(v);
         const std::string actual = numberText(Single::fromFloat(v));
         if (actual != expected && ++mismatches <= 10) {
-            ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << actual
+            ADD_FAILURE() << "bits 0x" << std::hex << test_support::floatBits(v) << ": " << actual
                           << " instead of " << expected;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/float_bits.h"
 
 namespace console {
 namespace {
@@ -34,7 +35,7 @@ struct Case {
     std::uint32_t bits = 0;  // of the expected Single, for Kind::value
 };
 
-Case value(std::string line, float v) { return {std::move(line), Kind::value, std::bit_cast<std::uint32_t>(v)}; }
+Case value(std::string line, float v) { return {std::move(line), Kind::value, test_support::floatBits(v)}; }
 Case bits(std::string line, std::uint32_t b) { return {std::move(line), Kind::value, b}; }
 Case outcome(std::string line, Kind k) { return {std::move(line), k}; }
 
@@ -44,7 +45,7 @@ void expectAll(const std::vector<Case>& cases) {
         const ParseOutcome got = parseNumber(c.line);
         EXPECT_EQ(kindName(got.kind), std::string(kindName(c.kind))) << "line \"" << c.line << '"';
         if (got.kind == Kind::value && c.kind == Kind::value) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value.value()), c.bits)
+            EXPECT_EQ(test_support::floatBits(got.value.value()), c.bits)
                 << "line \"" << c.line << "\" gave " << got.value.value();
         }
     }
@@ -196,8 +197,8 @@ TEST(ParseNumber, AgreesWithStrtodOnPlainDecimals) {
             EXPECT_EQ(got.kind, Kind::overflow);
         } else {
             ASSERT_EQ(got.kind, Kind::value);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value.value()),
-                      std::bit_cast<std::uint32_t>(expected->value()));
+            EXPECT_EQ(test_support::floatBits(got.value.value()),
+                      test_support::floatBits(expected->value()));
         }
     }
 }
