@@ -1,0 +1,36 @@
+// A static file server on 127.0.0.1 for the page's tests and benchmark: the browser loads a .wasm
+// only over HTTP. Each root is served under its own prefix ("/" for the page's folder).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// roots: { '/': folder, '/reference/': folder, ... }
+export async function startServer(roots) {
+  const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const prefix = prefixes.find((p) => path.startsWith(p));
+    const relative = normalize(path.slice(prefix.length) || 'index.html');
+    if (relative.startsWith('..')) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(join(roots[prefix], relative === '.' ? 'index.html' : relative));
+      response.writeHead(200, { 'Content-Type': types[extname(relative)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
