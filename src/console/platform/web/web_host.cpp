@@ -6,13 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <utility>
 
 #include "console/platform/pc.h"
 #include "console/platform/picture/picture.h"
 #include "console/platform/web/browser_keys.h"
 #include "console/platform/web/screen_text.h"
 
-// The page's side of the host, in the page script (WebPage).
+// The page's side of the host, in the page script (WebPage). The picture is 320 x 200 RGBA.
 EM_JS(void, webShowPicture, (const std::uint8_t* rgba, std::uint32_t borderRgb), {
     WebPage.showPicture(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), borderRgb);
 });
