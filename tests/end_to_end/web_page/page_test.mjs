@@ -39,9 +39,12 @@ async function openPage(contextOptions = {}) {
   });
   const page = await context.newPage();
   const errors = [];
+  const requests = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('request', (request) => requests.push(request.url().replace(server.url, '/')));
   await page.goto(server.url);
   page.errors = errors;
+  page.requests = requests;
   return page;
 }
 
@@ -127,6 +130,8 @@ test('the title: a French page, the focus on the application, the picture pixel 
   assert.match(await page.title(), /^Combustion/);
   assert.match(await page.textContent('#help'), /Entrée/);
   await waitForRow(page, 23, /Appuyez sur une touche/);
+  // The page, the program's .js and its .wasm, and nothing else.
+  assert.deepEqual(page.requests, ['/', '/combustion.js', '/combustion.wasm']);
   assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'application');
   const screen = await rows(page);
   assert.equal(screen[4].trim(), 'Combustion');
@@ -141,6 +146,11 @@ test('the title: a French page, the focus on the application, the picture pixel 
   assert.ok(Number.isInteger(scale) && scale >= 2 && box.height === 200 * scale, `scale ${scale}`);
   const shot = await page.locator('#screen').screenshot();
   assert.equal(await compareWithCanvas(page, 'data:image/png;base64,' + shot.toString('base64'), scale), null);
+  // The 4:3 option stretches the rows by 1.2, as on a PC monitor.
+  await page.click('#aspect');
+  const tall = await page.locator('#screen').boundingBox();
+  assert.equal(tall.height, Math.round(240 * (tall.width / 320)));
+  await page.click('#aspect');
   // Smaller, the page shows the picture at the largest whole scale that still fits.
   await page.setViewportSize({ width: 700, height: 500 });
   await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 320);
