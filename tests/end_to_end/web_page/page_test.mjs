@@ -41,7 +41,9 @@ async function openPage(contextOptions = {}) {
   const errors = [];
   const requests = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  page.on('request', (request) => requests.push(request.url().replace(server.url, '/')));
+  page.on('request', (request) => {
+    if (!request.url().startsWith('data:')) requests.push(request.url().replace(server.url, '/'));
+  });
   await page.goto(server.url);
   page.errors = errors;
   page.requests = requests;
