@@ -34,20 +34,25 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Combustion') ||
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# Waits for the next picture the program saves, and checks the window against it.
+# Saves a picture with PrtSc, waits for it, and checks the window against it. On a busy machine
+# the program may not have drawn the last key yet when PrtSc comes, so a few tries are allowed.
 pictures=0
 screenshot_matches() {
-    pictures=$((pictures + 1))
-    xdotool key Print
-    local deadline=$((SECONDS + 10))
-    until [ "$(ls combustion-*.png 2>/dev/null | wc -l)" -ge "$pictures" ]; do
-        [ "$SECONDS" -le "$deadline" ] || fail "PrtSc saved no picture"
-        sleep 0.05
+    local try picture
+    for try in 1 2 3 4 5; do
+        pictures=$((pictures + 1))
+        xdotool key Print
+        local deadline=$((SECONDS + 10))
+        until [ "$(ls combustion-*.png 2>/dev/null | wc -l)" -ge "$pictures" ]; do
+            [ "$SECONDS" -le "$deadline" ] || fail "PrtSc saved no picture"
+            sleep 0.05
+        done
+        sleep 0.2
+        picture=$(ls -t combustion-*.png | head -1)
+        "$check" "$screen_file" "$picture" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@" && return 0
+        sleep 0.5
     done
-    sleep 0.2
-    local picture
-    picture=$(ls -t combustion-*.png | head -1)
-    "$check" "$screen_file" "$picture" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@" || fail "the window differs from $picture"
+    fail "the window differs from $picture"
 }
 
 sleep 0.5
@@ -58,12 +63,13 @@ xdotool type 'é'
 sleep 0.3
 screenshot_matches 14 0x82              # the entry line shows the é typed
 xdotool key ctrl+Pause
-sleep 0.6                               # "*Break*", then the key prompt after its pause
-xdotool key space
+# "*Break*", then the key prompt after its pause, which discards keys typed before it: a space
+# every half second until one answers the prompt.
 status=0
-for _ in $(seq 100); do
+for _ in $(seq 40); do
+    sleep 0.5
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    xdotool key space 2>/dev/null || true
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not stop after the key prompt"
 wait "$pid" || status=$?
