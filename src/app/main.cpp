@@ -3,9 +3,10 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 
+#include "app/command_line.h"
 #include "app/host_choice.h"
+#include "app/utf8_streams.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
@@ -15,21 +16,23 @@ namespace {
 
 using namespace console;
 
-int run(bool windowAsked) {
+int run(const app::Options& options) {
     const std::unique_ptr<platform::StandardStreams> processStreams = app::openProcessStreams();
-    platform::StandardStreams& streams = *processStreams;
+    app::Utf8Streams utf8Streams(*processStreams);
+    platform::StandardStreams& streams = options.utf8 ? utf8Streams : *processStreams;
     try {
-        // Written before the terminal is taken over, so that it stays on the user's screen.
+        // Written before the terminal is taken over, so that it stays on the user's screen. The
+        // environment's text is already in the system's encoding: it is never converted.
         const std::string echo = no87Echo(std::getenv("NO87"));
         if (!echo.empty()) {
-            streams.write(echo);
-            streams.flush();
+            processStreams->write(echo);
+            processStreams->flush();
         }
     } catch (const platform::ProgramStop& stop) {
         return stop.exitStatus;
     }
     std::string error;
-    app::HostChoice choice = app::chooseHost(streams, windowAsked, error);
+    app::HostChoice choice = app::chooseHost(streams, options.window, error);
     if (!choice.host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;
@@ -53,12 +56,10 @@ int run(bool windowAsked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool windowAsked = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--window") windowAsked = true;
-    }
+    const app::CommandLine commandLine = app::parseCommandLine(app::argumentsOf(argc, argv));
+    if (commandLine.request != app::Request::play) return app::answerRequest(commandLine);
     try {
-        return run(windowAsked);
+        return run(commandLine.options);
     } catch (const std::bad_alloc&) {
         // Only before the program's own frame is up; later failures get its report.
         std::fputs("combustion: mémoire insuffisante\n", stderr);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// What the options change in a run.
+struct Options {
+    bool window = false;  // play in a window, whatever the standard streams are
+    bool utf8 = false;    // the scripted mode's bytes in UTF-8 instead of code page 437
+};
+
+enum class Request { play, help, version, mistake };
+
+struct CommandLine {
+    Request request = Request::play;
+    Options options;
+    std::string mistake;  // for Request::mistake: the one line for standard error, without its end
+};
+
+// The arguments after the program's name, read in order as Linux programs do: the first request
+// for the help or the version, or the first mistake, decides; "--" ends the options.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+std::vector<std::string_view> argumentsOf(int argc, char** argv);
+
+std::string usageText();
+std::string versionText();
+
+// Writes the help, the version or the mistake and gives the exit status (0, or 2 for a mistake;
+// 1 when standard output cannot take the text).
+int answerRequest(const CommandLine& commandLine);
+
+}  // namespace app
