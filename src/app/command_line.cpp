@@ -13,7 +13,7 @@ constexpr std::string_view seeHelp = " ; voir « combustion --help »";
 CommandLine mistake(std::string text) {
     CommandLine commandLine;
     commandLine.request = Request::mistake;
-    commandLine.mistake = "combustion : " + std::move(text) + std::string(seeHelp);
+    commandLine.mistake = "combustion: " + std::move(text) + std::string(seeHelp);
     return commandLine;
 }
 
@@ -83,7 +83,7 @@ int answerRequest(const CommandLine& commandLine) {
     }
     const std::string text = commandLine.request == Request::help ? usageText() : versionText();
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "combustion : impossible d'écrire sur la sortie standard : %s\n", std::strerror(errno));
+        std::fprintf(stderr, "combustion: impossible d'écrire sur la sortie standard : %s\n", std::strerror(errno));
         return 1;
     }
     return 0;

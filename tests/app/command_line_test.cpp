@@ -59,7 +59,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         EXPECT_EQ(got.request, c.request);
         if (c.request == Request::mistake) {
             EXPECT_NE(got.mistake.find(c.mistake), std::string::npos) << got.mistake;
-            EXPECT_TRUE(got.mistake.starts_with("combustion : ")) << got.mistake;
+            EXPECT_TRUE(got.mistake.starts_with("combustion: ")) << got.mistake;
             EXPECT_TRUE(got.mistake.ends_with("« combustion --help »")) << got.mistake;
             EXPECT_EQ(got.mistake.find('\n'), std::string::npos) << got.mistake;
         } else {
