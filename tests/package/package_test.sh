@@ -53,15 +53,25 @@ if ! readelf -d "$program" | grep -q 'NEEDED.*libSDL2'; then
     echo "package test: passed" >&2
     exit 0
 fi
-log="$root/launcher.log"
-status="$(PATH="$root/usr/bin:$PATH" xvfb-run -a bash -c '
-    '"$command"' </dev/null >"$1" 2>&1 &
+# Its window opens, a key reaches it and it goes on waiting in the game, with nothing on standard
+# output: the scripted mode would have written the title and ended at once.
+result="$(PATH="$root/usr/bin:$PATH" xvfb-run -a bash -c '
+    '"$command"' </dev/null >"$1/stdout" 2>"$1/stderr" &
     pid=$!
-    sleep 3
-    # Still running: it waits at the title for a key, where the scripted mode would have ended.
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo "ended with status $?"; exit; fi
+    window=""
+    for _ in $(seq 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        window="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)"
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then kill "$pid" 2>/dev/null; wait "$pid"; echo "opened no window (status $?)"; exit; fi
+    xdotool key --window "$window" space
+    sleep 1
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo "ended with status $? after a key"; exit; fi
     kill -TERM "$pid"
     wait "$pid"
-    echo "played"' _ "$log")"
-[ "$status" = played ] || fail "the desktop entry's command $status: $(cat "$log")"
+    echo played' _ "$root")"
+[ "$result" = played ] || fail "the desktop entry's command $result: $(cat "$root/stderr")"
+[ ! -s "$root/stdout" ] || fail "the desktop entry's command wrote to standard output: $(head -c 200 "$root/stdout")"
 echo "package test: passed" >&2
