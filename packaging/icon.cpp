@@ -1,8 +1,7 @@
 // Draws the program's icon: a square cut from its own title screen, a few of the title's glyphs on
 // the title's background, scaled by a whole factor. Run at build time; writes one PNG file.
 
-#include <SDL2/SDL2_gfxPrimitives_font.h>
-#include <png.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +12,14 @@
 #include "console/keyboard/key_source.h"
 #include "console/platform/headless/headless_host.h"
 #include "console/platform/pc.h"
+#include "console/platform/picture/picture.h"
 #include "quiz/quiz_state.h"
 
 namespace {
 
 using namespace console;
 
-constexpr int pictureWidth = 320;
-constexpr int pictureHeight = 200;
+using platform::pictureWidth;
 constexpr int glyphSize = 8;
 
 // Both handles the console, with nothing to read: the title is drawn on the adapter only.
@@ -33,30 +32,8 @@ public:
     void flush() override {}
 };
 
-// The 320 x 200 picture of a graphics-mode display, 0xRRGGBB row by row: each cell's glyph, set
-// pixels in the cell's pixel value and clear ones in pixel value 0.
-std::vector<std::uint32_t> pictureOf(const platform::VideoAdapter& video) {
-    std::vector<std::uint32_t> picture(pictureWidth * pictureHeight);
-    for (int row = 1; row <= platform::VideoAdapter::rows; ++row) {
-        for (int column = 1; column <= video.columns(); ++column) {
-            const platform::Cell& cell = video.cell(row, column);
-            for (int y = 0; y < glyphSize; ++y) {
-                const unsigned bits = gfxPrimitivesFontdata[cell.character * glyphSize + y];
-                for (int x = 0; x < glyphSize; ++x) {
-                    const bool set = (bits & (0x80u >> x)) != 0;
-                    const auto value = static_cast<std::uint8_t>(set ? cell.foreground : 0);
-                    const int px = (column - 1) * glyphSize + x;
-                    const int py = (row - 1) * glyphSize + y;
-                    picture[static_cast<std::size_t>(py * pictureWidth + px)] = video.rgbOfPixel(value);
-                }
-            }
-        }
-    }
-    return picture;
-}
-
 // The title screen as the program draws it; a key waiting in the buffer ends its key wait at once.
-std::vector<std::uint32_t> titlePicture() {
+platform::Picture titlePicture() {
     platform::HeadlessHost host;
     QuietStreams streams;
     platform::Pc machine(host, streams);
@@ -64,22 +41,19 @@ std::vector<std::uint32_t> titlePicture() {
     initKeySource();
     machine.keyboard.push(platform::BiosKey{0x39, ' '});
     quiz::showTitle();
-    return pictureOf(machine.video);
+    platform::Picture picture;
+    platform::renderPicture(machine.video, picture);
+    return picture;
 }
 
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int size) {
-    std::vector<png_byte> rgb;
+    std::vector<unsigned char> rgb;
     for (const std::uint32_t pixel : pixels) {
-        rgb.push_back(static_cast<png_byte>(pixel >> 16));
-        rgb.push_back(static_cast<png_byte>(pixel >> 8));
-        rgb.push_back(static_cast<png_byte>(pixel));
+        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel));
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    return stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3) != 0;
 }
 
 }  // namespace
@@ -100,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "combustion_icon: the size must be a multiple of %d\n", side);
         return 2;
     }
-    const std::vector<std::uint32_t> picture = titlePicture();
+    const platform::Picture picture = titlePicture();
     const int scale = size / side;
     std::vector<std::uint32_t> icon(static_cast<std::size_t>(size * size));
     for (int y = 0; y < size; ++y) {

@@ -33,4 +33,4 @@ web_test_packages=(chromium)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # The Debian package, its manual page and icon, and the checks of the package test.
-package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils libpng-dev xvfb xauth xdotool)
+package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils xvfb xauth xdotool)
