@@ -34,11 +34,14 @@ void showCongratulation() {
     waitForAnyKey();
 }
 
+// One draw per keyboard test; a wait between two tests draws for every test that a busy wait
+// would have made in its time, so the equations still depend on how long the pupil takes.
 void waitForAnyKey() {
     for (;;) {
         const std::string key = pollKey();
         nextRandom();
         if (!key.empty()) return;
+        skipRandom(waitForKeyboard());
     }
 }
 

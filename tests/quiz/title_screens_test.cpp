@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/keyboard/key_source.h"
 #include "console/numbers/random_source.h"
@@ -53,17 +54,50 @@ TEST(TitleScreenTest, AKeyAlreadyWaitingEndsTheWaitAfterOneDrawAndIsConsumed) {
 TEST(TitleScreenTest, EveryPollDrawsOneValueAndUnreportedKeysDoNotEndTheWait) {
     HeadlessSession session;
     session.enterQuizMode();
-    session.host.scriptIdlePolls(5);
+    session.host.scriptWait(5);
     session.host.script({0x00, 0x00});  // Ctrl+Break: discarded by the poll
     session.host.script({0x0E, 0xFD});  // FDh: dropped
     session.host.script({0x1C, 0x0D});
     randomState() = randomStartState;
     quiz::waitForAnyKey();
-    // Five empty polls; one that discards Ctrl+Break and then finds the dropped FDh (a dropped
-    // key leaves the keyboard test false); one for Enter.
+    // An empty poll, then a wait that stands for five more; one poll that discards Ctrl+Break and
+    // then finds the dropped FDh (a dropped key leaves the keyboard test false); one for Enter.
     std::uint32_t expected = randomStartState;
-    for (int i = 0; i < 7; ++i) expected = test_support::nextRandomState(expected);
+    for (int i = 0; i < 8; ++i) expected = test_support::nextRandomState(expected);
     EXPECT_EQ(randomState(), expected);
+    EXPECT_EQ(session.host.waits(), 2) << "blocked after each empty poll, never after the last";
+}
+
+// A wait of any length costs a jump of the random state, not one step per poll it stands for.
+TEST(TitleScreenTest, WaitsDrawForEveryPollTheirTimeStandsFor) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> waits;
+    };
+    const Case cases[] = {
+        {"a wait that stands for no poll", {0}},
+        {"one poll", {1}},
+        {"several waits add up", {3, 0, 17}},
+        {"an hour at the nominal rate", {3'600'000}},
+        {"a full period of the state and one more", {(1u << 24) + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSession session;
+        session.enterQuizMode();
+        std::uint64_t draws = 1;  // the poll that finds the key
+        for (const std::uint64_t polls : c.waits) {
+            session.host.scriptWait(polls);
+            draws += 1 + polls;  // the empty poll before the wait, and the polls it stands for
+        }
+        session.type(" ");
+        randomState() = randomStartState;
+        quiz::waitForAnyKey();
+        std::uint32_t expected = randomStartState;
+        for (std::uint64_t i = 0; i < draws; ++i) expected = test_support::nextRandomState(expected);
+        EXPECT_EQ(randomState(), expected);
+        EXPECT_TRUE(session.host.scriptDone());
+    }
 }
 
 TEST(TitleScreenTest, CongratulationOverTheSolvedEquation) {
@@ -82,12 +116,12 @@ TEST(TitleScreenTest, CongratulationOverTheSolvedEquation) {
     EXPECT_EQ(std::make_pair(textScreen().cursorRow, textScreen().cursorColumn), std::make_pair(24, 1));
 }
 
-// The first equation depends on how long the title waits: one draw per poll.
+// The first equation depends on how long the title waits: one draw per poll it stands for.
 TEST(TitleScreenTest, FirstEquationDependsOnTheNumberOfTitlePolls) {
     std::set<std::string> formulas;
-    for (int polls = 0; polls < 12; ++polls) {
+    for (std::uint64_t polls = 0; polls < 12; ++polls) {
         HeadlessSession session;
-        session.host.scriptIdlePolls(polls);
+        session.host.scriptWait(polls);
         session.type(" ");
         EXPECT_FALSE(session.run([] { quiz::runQuiz(); }).has_value());
         formulas.insert(session.row(11));

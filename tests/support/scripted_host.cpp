@@ -6,33 +6,31 @@ namespace test_support {
 
 using console::platform::biosKeyForCharacter;
 
-void ScriptedHost::pump(Pc& pc, bool idle) {
+void ScriptedHost::pump(Pc& pc, bool) {
     ++pumps_;
-    // Scripted keys are keys still to be pressed: only a keyboard test that finds none waiting
-    // lets the next one come, never a discard of the type-ahead.
-    if (!idle || !pc.keyboard.empty()) return;
+    if (!pc.keyboard.empty() || script_.empty() || script_.front().wait) return;
+    pc.keyboard.push(script_.front().key);
+    script_.pop_front();
+}
+
+std::uint64_t ScriptedHost::waitBetweenPolls(Pc& pc) {
+    ++waits_;
+    if (!pc.keyboard.empty()) return 0;
     if (script_.empty() && refill_) {
         // A copy, so that the refill may replace itself.
         const auto refill = refill_;
         refill();
     }
     if (script_.empty()) throw ScriptExhausted{};
-    Step& next = script_.front();
-    if (next.idlePolls > 0) {
-        if (--next.idlePolls == 0) script_.pop_front();
-        return;
-    }
-    pc.keyboard.push(next.key);
+    if (!script_.front().wait) return 0;  // the next key comes at the next turn
+    const std::uint64_t polls = script_.front().polls;
     script_.pop_front();
+    return polls;
 }
 
-void ScriptedHost::script(BiosKey key) {
-    script_.push_back(Step{key, 0});
-}
+void ScriptedHost::script(BiosKey key) { script_.push_back(Step{key, false, 0}); }
 
-void ScriptedHost::scriptIdlePolls(int count) {
-    if (count > 0) script_.push_back(Step{BiosKey{}, count});
-}
+void ScriptedHost::scriptWait(std::uint64_t polls) { script_.push_back(Step{BiosKey{}, true, polls}); }
 
 void ScriptedHost::scriptText(const std::string& text) {
     for (const char c : text) {

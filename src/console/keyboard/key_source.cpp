@@ -119,6 +119,8 @@ KeyCode takeKey() {
     return key;
 }
 
+std::uint64_t waitForKeyboard() { return console().machine.waitBetweenPolls(); }
+
 std::string pollKey() {
     platform::Pc& machine = console().machine;
     if (!machine.standardInputIsConsole()) {

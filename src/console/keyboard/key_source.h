@@ -38,6 +38,9 @@ std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code);
 bool keyWaiting();
 // Only after keyWaiting() said yes.
 KeyCode takeKey();
+// Between two keyboard tests that found no key: blocks until a key may have come, and returns how
+// many keyboard tests a busy wait would have made in that time. Draws nothing.
+std::uint64_t waitForKeyboard();
 // Never waits: the empty text, or the text of the next key (one or two characters), which is
 // taken. With standard input redirected, its next byte; at its end the program stops quietly.
 std::string pollKey();

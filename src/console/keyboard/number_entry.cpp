@@ -58,8 +58,9 @@ public:
 private:
     KeyCode awaitKey() {
         showCursor(line_.insertMode);
-        while (!keyWaiting()) {
-        }
+        // Only here, waiting for the next key, may the program block: the test that gathers
+        // waiting characters into a group never does, or slow typing would make other groups.
+        while (!keyWaiting()) waitForKeyboard();
         hideCursor();
         return takeKey();
     }

@@ -4,13 +4,41 @@
 
 namespace console {
 
+namespace {
+
+constexpr std::uint32_t multiplier = 0xFD43FD;
+constexpr std::uint32_t increment = 0xC39EC3;
+constexpr std::uint32_t stateMask = 0xFFFFFF;
+
+}  // namespace
+
 std::uint32_t& randomState() { return console().randomState; }
 
 Single nextRandom() {
     std::uint32_t& state = randomState();
-    state = (state * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    state = (state * multiplier + increment) & stateMask;
     // Exact: a 24-bit whole number over a power of two.
     return Single::fromFloat(static_cast<float>(state) / 16777216.0f);
+}
+
+std::uint32_t randomStateAfter(std::uint32_t state, std::uint64_t steps) {
+    // x -> a*x + c applied 2^k times is x -> A*x + C; square that map for each bit of `steps`.
+    // 64-bit products keep every intermediate exact before the mask.
+    std::uint64_t a = multiplier;
+    std::uint64_t c = increment;
+    std::uint64_t x = state & stateMask;
+    while (steps != 0) {
+        if ((steps & 1) != 0) x = (a * x + c) & stateMask;
+        c = ((a + 1) * c) & stateMask;
+        a = (a * a) & stateMask;
+        steps >>= 1;
+    }
+    return static_cast<std::uint32_t>(x);
+}
+
+void skipRandom(std::uint64_t steps) {
+    std::uint32_t& state = randomState();
+    state = randomStateAfter(state, steps);
 }
 
 }  // namespace console

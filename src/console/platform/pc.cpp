@@ -42,11 +42,17 @@ Pc::Pc(Host& host, StandardStreams& streams, AdapterHardware hardware)
 }
 
 bool Pc::keyWaiting(bool enhanced) {
-    host_.pump(*this, true);
+    host_.pump(*this, false);
     if (!enhanced) {
         while (!keyboard.empty() && enhancedOnly(*keyboard.peek())) keyboard.take();
     }
     return !keyboard.empty();
+}
+
+std::uint64_t Pc::waitBetweenPolls() {
+    // Whoever reads the transcript sees everything up to the wait, as the pupil sees the screen.
+    streams_.flush();
+    return host_.waitBetweenPolls(*this);
 }
 
 BiosKey Pc::takeKey(bool enhanced) {
@@ -81,7 +87,11 @@ void Pc::waitForKeyNoEcho() {
         explicit Waiting(bool& f) : flag(f) { flag = true; }
         ~Waiting() { flag = false; }
     } waiting(inKeyWaitNoEcho_);
-    while (keyboard.empty()) host_.pump(*this, true);
+    for (;;) {
+        host_.pump(*this, false);
+        if (!keyboard.empty()) break;
+        waitBetweenPolls();
+    }
     keyboard.take();
 }
 

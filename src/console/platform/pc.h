@@ -31,6 +31,10 @@ public:
 
     // Keyboard BIOS 01h/11h: never waits; the key stays in the buffer.
     bool keyWaiting(bool enhanced);
+    // The wait between two keyboard tests that found no key: pending standard output is written
+    // out, then the host blocks until something happens. Returns how many keyboard tests a busy
+    // wait would have made meanwhile (at nominalPollsPerSecond); draws nothing itself.
+    std::uint64_t waitBetweenPolls();
     // Keyboard BIOS 00h/10h, after keyWaiting() said yes.
     BiosKey takeKey(bool enhanced);
 

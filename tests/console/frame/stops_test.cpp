@@ -94,7 +94,10 @@ TEST(FrameStopOnTheConsole, AKeyEndsThePromptAndTheStartDisplayComesBack) {
         if (!c.keyPrompt) continue;
         SCOPED_TRACE(c.name);
         HeadlessSession session;
-        session.type(c.keys + "x");
+        session.type(c.keys);
+        // Typed straight after, the key would be type-ahead that the prompt discards.
+        session.host.scriptWait(1);
+        session.type("x");
         EXPECT_EQ(session.run(c.entry), c.status);
         EXPECT_TRUE(session.host.scriptDone()) << "the key is consumed";
         EXPECT_EQ(session.pc.video.mode(), 3) << "the start's BIOS mode";

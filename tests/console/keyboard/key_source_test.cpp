@@ -178,7 +178,6 @@ TEST(KeySourceTest, BiosPairToKeyCodeToPollText) {
         EXPECT_TRUE(session.pc.keyboard.empty()) << c.what;
 
         session.pc.keyboard.push(c.key);
-        session.host.scriptIdlePolls(1);  // what a discarded key's poll finds after it
         EXPECT_EQ(hex(pollKey()), hex(c.pollText)) << c.what;
         EXPECT_TRUE(session.pc.keyboard.empty()) << c.what << ": the key is taken";
         EXPECT_FALSE(keySource().lookAhead) << c.what << ": nothing left for the next reader";
@@ -259,7 +258,7 @@ TEST(KeySourceTest, KeysTypedAheadComeOutInOrderThenPollsFindNothing) {
     session.pc.keyboard.push({0x1E, 'a'});
     session.pc.keyboard.push({0x3B, 0x00});
     session.pc.keyboard.push({0x1C, 0x0D});
-    session.host.scriptIdlePolls(3);
+    session.host.scriptWait(3);
     EXPECT_EQ(hex(pollKey()), hex("a"));
     EXPECT_EQ(hex(pollKey()), hex(twoWith(0x3B)));
     EXPECT_EQ(hex(pollKey()), hex(one(0x0D)));
@@ -285,7 +284,6 @@ TEST(KeySourceTest, CtrlBreakAndDroppedKeysNeverEndAWait) {
 
     // Ctrl+Break arriving while the program waits, as a host delivers it.
     session.host.script({0x00, 0x00});
-    session.host.scriptIdlePolls(1);
     EXPECT_EQ(pollKey(), "");
     session.host.script({0x00, 0x00});
     session.host.script({0x1F, 's'});

@@ -54,7 +54,7 @@ std::string padded(const std::string& text) { return text + std::string(40 - tex
 void script(HeadlessSession& session, const Steps& steps) {
     for (const Step& s : steps) {
         if (s.idle) {
-            session.host.scriptIdlePolls(1);
+            session.host.scriptWait(1);
         } else if (s.key) {
             session.press(*s.key, s.modifiers);
         } else if (s.character) {
@@ -106,7 +106,7 @@ protected:
     // Runs the entry until, after the steps and an idle poll, it waits for a key that never comes.
     void waitAfter(const Steps& steps) {
         script(session, steps);
-        session.host.scriptIdlePolls(1);
+        session.host.scriptWait(1);
         locate(14, 1);
         EXPECT_THROW(readNumber("a= "), test_support::ScriptExhausted);
     }
@@ -695,7 +695,7 @@ TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
     session.type("1234");
     session.press(PcKey::left);
     session.press(PcKey::backspace);
-    session.host.scriptIdlePolls(1);
+    session.host.scriptWait(1);
     session.host.onScriptEmpty([&] {
         EXPECT_EQ(session.streams.output(), "a= ? ") << "no echo in the output while editing";
         EXPECT_EQ(session.row(14), padded("124")) << "the echo on the display";

@@ -1,13 +1,16 @@
 #include "console/platform/headless/headless_host.h"
 
-#include <chrono>
 #include <thread>
+
+#include "console/platform/pc.h"
 
 namespace console::platform {
 
-void HeadlessHost::pump(Pc&, bool idle) {
-    // A wait for a key that can never come costs no CPU.
-    if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+std::uint64_t HeadlessHost::waitBetweenPolls(Pc& pc) {
+    if (!pc.keyboard.empty()) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return pollsDuring(std::chrono::steady_clock::now() - start);
 }
 
 }  // namespace console::platform

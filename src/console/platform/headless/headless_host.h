@@ -8,9 +8,11 @@ namespace console::platform {
 // no key ever comes (keys are the bytes of standard input).
 class HeadlessHost : public Host {
 public:
-    void pump(Pc& pc, bool idle) override;
+    void pump(Pc&, bool) override {}
     void ringBell() override {}
     void pause(Pc&, int) override {}
+    // No key can come: a wait sleeps long, costing no CPU, and counts the time it slept.
+    std::uint64_t waitBetweenPolls(Pc& pc) override;
 };
 
 }  // namespace console::platform

@@ -249,6 +249,15 @@ void TerminalHost::pump(Pc& pc, bool idle) {
     state_->waitForInput(pc, idle && pc.keyboard.empty() ? state_->idleBlockMilliseconds() : 0);
 }
 
+std::uint64_t TerminalHost::waitBetweenPolls(Pc& pc) {
+    state_->handleSignals(pc);
+    state_->present(pc);
+    if (!pc.keyboard.empty()) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    state_->waitForInput(pc, -1);
+    return pollsDuring(std::chrono::steady_clock::now() - start);
+}
+
 void TerminalHost::ringBell() {
     if (state_->draws) beep();
 }
@@ -300,15 +309,16 @@ int TerminalHost::State::idleBlockMilliseconds() {
     return quietBlockMilliseconds;
 }
 
+// A timeout of -1 waits for a key or a signal however long it takes.
 void TerminalHost::State::waitForInput(Pc& pc, int timeoutMilliseconds) {
-    if (keyFd < 0) {
-        if (timeoutMilliseconds > 0) ::poll(nullptr, 0, timeoutMilliseconds);
-        return;
-    }
-    pollfd watched{keyFd, POLLIN, 0};
-    if (::poll(&watched, 1, timeoutMilliseconds) <= 0) return;  // EINTR: signals are seen next turn
-    if ((watched.revents & POLLIN) != 0) readKeys(pc);
-    if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramStop{128 + SIGHUP};
+    if (keyFd < 0 && timeoutMilliseconds == 0) return;
+    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {keyFd, POLLIN, 0}};
+    const nfds_t count = keyFd < 0 ? 1 : 2;
+    if (::poll(watched, count, timeoutMilliseconds) <= 0) return;  // EINTR: signals are seen next turn
+    if ((watched[0].revents & POLLIN) != 0) drainSignalWakes();
+    if (keyFd < 0) return;
+    if ((watched[1].revents & POLLIN) != 0) readKeys(pc);
+    if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramStop{128 + SIGHUP};
 }
 
 void TerminalHost::State::readKeys(Pc& pc) {

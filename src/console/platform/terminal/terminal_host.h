@@ -33,6 +33,8 @@ public:
     // signal}. When keys do not come from the terminal, the program may be blocked reading
     // standard input: then SIGINT, SIGTERM and SIGHUP restore the terminal and exit at once.
     void pump(Pc& pc, bool idle) override;
+    // Blocks in poll() on the keys and the signals, with no timeout: no wake-ups while nobody types.
+    std::uint64_t waitBetweenPolls(Pc& pc) override;
     void ringBell() override;
     void pause(Pc& pc, int milliseconds) override;
 

@@ -1,5 +1,6 @@
 #include "console/platform/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,17 @@ std::atomic<int> stopSignal{0};
 std::atomic<int> resized{0};
 std::atomic<int> continued{0};
 bool keysFromTerminal_ = true;
+// The self-pipe: every handler that leaves work for the host writes a byte, so that a host blocked
+// in poll() wakes even when the signal came just before it started to block.
+int wakeFds[2] = {-1, -1};
+
+void wake() {
+    if (wakeFds[1] < 0) return;
+    const int savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t wrote = ::write(wakeFds[1], &byte, 1);  // full: a wake is pending anyway
+    errno = savedErrno;
+}
 
 // Everything a handler needs, in plain storage: handlers may neither allocate nor call ncurses.
 struct RestoreState {
@@ -78,18 +90,26 @@ void onTermination(int signal) {
         leaveTerminal();
         ::_exit(128 + signal);
     }
+    wake();
 }
 
 void onInterrupt(int signal) {
     if (keysFromTerminal_) {
         interrupts.fetch_add(1);
+        wake();
     } else {
         onTermination(signal);
     }
 }
 
-void onResize(int) { resized.store(1); }
-void onContinue(int) { continued.store(1); }
+void onResize(int) {
+    resized.store(1);
+    wake();
+}
+void onContinue(int) {
+    continued.store(1);
+    wake();
+}
 
 void onSuspend(int) {
     leaveTerminal();
@@ -106,6 +126,7 @@ void onSuspend(int) {
     ::sigaction(SIGTSTP, &ours, nullptr);
     enterTerminal();
     continued.store(1);
+    wake();
 }
 
 void onCrash(int signal, siginfo_t* info, void*) {
@@ -142,6 +163,7 @@ void installSignalHandlers(bool keysFromTerminal) {
     stopSignal.store(0);
     resized.store(0);
     continued.store(0);
+    if (wakeFds[0] < 0 && ::pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds[0] = wakeFds[1] = -1;
 
     // A stack overflow can still report on a stack of its own, unless a sanitizer keeps one.
     stack_t current{};
@@ -179,6 +201,14 @@ void armTerminalRestore(int fd, const termios& shellModes, std::string_view leav
     restore.enterLength = std::min(enter.size(), restore.enter.size());
     std::memcpy(restore.enter.data(), enter.data(), restore.enterLength);
     restore.armed.store(1);
+}
+
+int signalWakeFd() { return wakeFds[0]; }
+
+void drainSignalWakes() {
+    char bytes[64];
+    while (wakeFds[0] >= 0 && ::read(wakeFds[0], bytes, sizeof bytes) > 0) {
+    }
 }
 
 SignalEvents takeSignalEvents() {

@@ -22,6 +22,9 @@ void installSignalHandlers(bool keysFromTerminal);
 // `fd` and writes `leave`; going on after a stop writes `enter` and the modes found on `fd` now.
 void armTerminalRestore(int fd, const termios& shellModes, std::string_view leave, std::string_view enter);
 SignalEvents takeSignalEvents();
+// Readable when a signal has left work since the last drain (-1 when no pipe could be made).
+int signalWakeFd();
+void drainSignalWakes();
 // The program's modes again, when something else may have changed them while we were stopped.
 void reapplyProgramModes();
 // The handlers found at install go back; nothing is restored from a handler any more.
