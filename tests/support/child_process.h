@@ -62,17 +62,21 @@ inline bool drain(int fd, std::string& into) {
     }
 }
 
-}  // namespace detail
+struct Spawned {
+    pid_t pid = -1;
+    int toChild = -1;
+    int fromChild = -1;
+    int errorsOfChild = -1;
+};
 
-inline Result run(const std::string& program, const Options& options) {
-    using Clock = std::chrono::steady_clock;
-    Result result;
+// Starts the program on three pipes; this side's ends are left blocking.
+inline bool spawn(const std::string& program, const Options& options, Spawned& spawned) {
     int in[2], out[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return result;
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return false;
 
     if (options.nonBlockingChildEnds) {
-        detail::setNonBlocking(in[0]);
-        detail::setNonBlocking(out[1]);
+        setNonBlocking(in[0]);
+        setNonBlocking(out[1]);
     }
 
     posix_spawn_file_actions_t actions;
@@ -99,27 +103,43 @@ inline Result run(const std::string& program, const Options& options) {
     for (const std::string& entry : options.environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
 
+    const int result = posix_spawn(&spawned.pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    spawned.toChild = in[1];
+    spawned.fromChild = out[0];
+    spawned.errorsOfChild = err[0];
+    if (result != 0) {
+        closeFd(spawned.toChild);
+        closeFd(spawned.fromChild);
+        closeFd(spawned.errorsOfChild);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+inline Result run(const std::string& program, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    Result result;
+
     // Writing to a child that has gone must give EPIPE here, not end the test program.
     struct sigaction ignore{}, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
 
     const auto start = Clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    int toChild = in[1], fromChild = out[0], errorsOfChild = err[0];
-    if (spawned != 0) {
-        detail::closeFd(toChild);
-        detail::closeFd(fromChild);
-        detail::closeFd(errorsOfChild);
+    detail::Spawned spawned;
+    if (!detail::spawn(program, options, spawned)) {
         ::sigaction(SIGPIPE, &previous, nullptr);
         return result;
     }
+    const pid_t pid = spawned.pid;
+    int toChild = spawned.toChild, fromChild = spawned.fromChild, errorsOfChild = spawned.errorsOfChild;
     if (options.closeOutputAtOnce) detail::closeFd(fromChild);
     for (const int fd : {toChild, fromChild, errorsOfChild}) {
         if (fd >= 0) detail::setNonBlocking(fd);
@@ -180,5 +200,108 @@ inline Result run(const std::string& program, const Options& options) {
     }
     return result;
 }
+
+// The program driven a step at a time, as `expect` or a teacher's script drives it: each answer is
+// sent only after the question has been read. Standard error is left to the child's pipe, which
+// a test program reads at the end.
+class Conversation {
+public:
+    Conversation(const std::string& program, const Options& options) {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &previous_);
+        started_ = detail::spawn(program, options, child_);
+        if (child_.fromChild >= 0) detail::setNonBlocking(child_.fromChild);
+    }
+    ~Conversation() {
+        if (started_ && !finished_) {
+            ::kill(child_.pid, SIGKILL);
+            finish(std::chrono::milliseconds(1000));
+        }
+        ::sigaction(SIGPIPE, &previous_, nullptr);
+    }
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+    bool started() const { return started_; }
+    // Everything read from standard output so far.
+    const std::string& output() const { return output_; }
+
+    // Reads standard output until `text` shows after what earlier calls found; false when the
+    // output ends or `limit` passes first.
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const std::size_t found = output_.find(text, searched_);
+            if (found != std::string::npos) {
+                searched_ = found + text.size();
+                return true;
+            }
+            if (child_.fromChild < 0) return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd watched{child_.fromChild, POLLIN, 0};
+            if (::poll(&watched, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+            if (watched.revents != 0 && !detail::drain(child_.fromChild, output_)) detail::closeFd(child_.fromChild);
+        }
+    }
+    bool send(const std::string& bytes) {
+        std::size_t done = 0;
+        while (child_.toChild >= 0 && done < bytes.size()) {
+            const ssize_t wrote = ::write(child_.toChild, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) return false;
+            done += static_cast<std::size_t>(wrote);
+        }
+        return done == bytes.size();
+    }
+    // Closes the child's standard input, reads the rest of both outputs and waits for its end.
+    Result finish(std::chrono::milliseconds limit) {
+        Result result;
+        detail::closeFd(child_.toChild);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        if (child_.errorsOfChild >= 0) detail::setNonBlocking(child_.errorsOfChild);
+        while (child_.fromChild >= 0 || child_.errorsOfChild >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                result.timedOut = true;
+                ::kill(child_.pid, SIGKILL);
+                break;
+            }
+            pollfd watched[2] = {{child_.fromChild, POLLIN, 0}, {child_.errorsOfChild, POLLIN, 0}};
+            if (::poll(watched, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+            if (child_.fromChild >= 0 && watched[0].revents != 0 && !detail::drain(child_.fromChild, output_)) {
+                detail::closeFd(child_.fromChild);
+            }
+            if (child_.errorsOfChild >= 0 && watched[1].revents != 0 && !detail::drain(child_.errorsOfChild, error_)) {
+                detail::closeFd(child_.errorsOfChild);
+            }
+        }
+        detail::closeFd(child_.fromChild);
+        detail::closeFd(child_.errorsOfChild);
+        int status = 0;
+        while (::waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        finished_ = true;
+        result.output = output_;
+        result.error = error_;
+        if (WIFEXITED(status)) {
+            result.exited = true;
+            result.exitStatus = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+        }
+        return result;
+    }
+
+private:
+    detail::Spawned child_;
+    bool started_ = false;
+    bool finished_ = false;
+    struct sigaction previous_{};
+    std::string output_;
+    std::string error_;
+    std::size_t searched_ = 0;
+};
 
 }  // namespace child_process

@@ -64,6 +64,50 @@ TEST(ScriptedSession, ThreeEquationsWithAWrongAnswerAndARefusedLineGiveTheExpect
     EXPECT_EQ(second.output, first.output) << "the same input gives the same output";
 }
 
+// A driver that sends each answer only once it has read the question, through two pipes: the
+// program must write out what it has before it waits for input.
+TEST(ScriptedSession, ADriverThatAnswersQuestionByQuestionPlaysAWholeEquation) {
+    const scripted_quiz::Pupil pupil = [](const Question& q) -> std::vector<std::string> {
+        const int right = scripted_quiz::rightValue(q.right, q.slot);
+        if (q.attempt == 2 && q.slot == 'c') return {"2,5", std::to_string(right + 1)};
+        return {std::to_string(right)};
+    };
+    const scripted_quiz::Session session = scripted_quiz::scriptedSession(1, pupil);
+    // Where the program waits for input: after the title's prompt, after each entry's "? ", and at
+    // the end, on the BRAVO screen. The input is the title's key, then one line per entry.
+    const std::string titlePrompt = "         Appuyez sur une touche         ";
+    std::vector<std::size_t> waits = {session.transcript.find(titlePrompt) + titlePrompt.size()};
+    for (std::size_t at = session.transcript.find("? "); at != std::string::npos; at = session.transcript.find("? ", at + 2)) {
+        waits.push_back(at + 2);
+    }
+    std::vector<std::string> answers = {session.input.substr(0, 1)};
+    for (std::size_t from = 1; from < session.input.size();) {
+        const std::size_t end = session.input.find('\r', from) + 1;
+        answers.push_back(session.input.substr(from, end - from));
+        from = end;
+    }
+    ASSERT_EQ(answers.size(), waits.size());
+    ASSERT_EQ(answers.size(), 8u) << "title; a, c refused then wrong, d, b; c and b again";
+
+    child_process::Options options;
+    options.environment = plainEnvironment;
+    child_process::Conversation conversation(COMBUSTION_EXECUTABLE, options);
+    ASSERT_TRUE(conversation.started());
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        const std::string question = session.transcript.substr(0, waits[i]);
+        ASSERT_TRUE(conversation.readUntil(question.substr(question.size() - 5), std::chrono::seconds(10)))
+            << "question " << i << " never came; the program wrote:\n" << conversation.output();
+        ASSERT_EQ(conversation.output(), question) << "question " << i;
+        ASSERT_TRUE(conversation.send(answers[i]));
+    }
+    ASSERT_TRUE(conversation.readUntil("BRAVO !\r\n", std::chrono::seconds(10))) << conversation.output();
+    const child_process::Result result = conversation.finish(std::chrono::seconds(10));
+    EXPECT_EQ(result.output, session.transcript);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 0) << "the input ended at the key wait after BRAVO";
+}
+
 TEST(ScriptedSession, HowTheInputEndsDecidesTheStop) {
     const std::string toPrompt = transcriptToFirstPrompt();
     const std::string key(1, scripted_quiz::keyForWaits);

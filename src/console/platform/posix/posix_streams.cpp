@@ -24,6 +24,14 @@ bool retryLater(int fd, short events) {
     return true;
 }
 
+bool inputReady() {
+    pollfd watched{0, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&watched, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
 }  // namespace
 
 PosixStreams::PosixStreams() : inputIsTerminal_(::isatty(0) == 1), outputIsTerminal_(::isatty(1) == 1) {
@@ -42,6 +50,10 @@ PosixStreams::~PosixStreams() {
 ReadResult PosixStreams::readByte() {
     if (inputStart_ == inputEnd_) {
         if (inputEnded_) return ReadResult{ReadStatus::end, 0};
+        // A read that would wait writes out what is pending first, as cin is tied to cout: a
+        // driver that answers what it has read must see the question. Input that is there
+        // already keeps the output in large blocks.
+        if (outputUsed_ > 0 && !inputReady()) flush();
         ssize_t got = 0;
         do {
             got = ::read(0, input_.data(), input_.size());
