@@ -1,22 +1,15 @@
 #include "console/console.h"
 
-#include <cassert>
-
 namespace console {
 
-namespace {
-
-Console* current = nullptr;
-
-}  // namespace
-
-Console::Console(platform::Pc& onMachine) : machine(onMachine), previous_(current) { current = this; }
-
-Console::~Console() { current = previous_; }
-
-Console& console() {
-    assert(current && "no console made");
-    return *current;
+namespace detail {
+Console* currentConsole = nullptr;
 }
+
+Console::Console(platform::Pc& onMachine) : machine(onMachine), previous_(detail::currentConsole) {
+    detail::currentConsole = this;
+}
+
+Console::~Console() { detail::currentConsole = previous_; }
 
 }  // namespace console

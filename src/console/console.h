@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "console/keyboard/key_source.h"
@@ -28,6 +29,14 @@ private:
     Console* previous_;
 };
 
-Console& console();
+namespace detail {
+extern Console* currentConsole;
+}
+
+// Inline: every console operation starts here.
+inline Console& console() {
+    assert(detail::currentConsole && "no console made");
+    return *detail::currentConsole;
+}
 
 }  // namespace console

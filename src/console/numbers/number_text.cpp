@@ -233,6 +233,22 @@ std::string numberText(Single v) {
     const std::uint64_t fraction = bits & 0x7FFFFF;
     if (biased == 0 && fraction == 0) return " 0";
 
+    // Whole numbers below 10^7, every counter and coefficient of the quiz, are exact in seven
+    // digits and always in the fixed form: their text is their decimal digits.
+    const float magnitude = value < 0 ? -value : value;
+    if (magnitude < 1e7f) {
+        const auto whole = static_cast<std::uint32_t>(magnitude);
+        if (static_cast<float>(whole) == magnitude) {
+            Text text;
+            text.put(sign);
+            char digits[8];
+            std::size_t count = 0;
+            for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+            while (count > 0) text.put(digits[--count]);
+            return {text.byte.data(), text.length};
+        }
+    }
+
     // |v| = whole × 2^exponent exactly, subnormals included; then normalised to 64 bits.
     const std::uint64_t whole = biased != 0 ? fraction | 0x800000 : fraction;
     const int exponent = static_cast<int>(biased != 0 ? biased : 1) - 150;

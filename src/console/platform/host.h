@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace console::platform {
@@ -57,6 +58,29 @@ public:
     // Buffered; a failure to write ends the program (status 1, a line on standard error).
     virtual void write(std::string_view bytes) = 0;
     virtual void flush() = 0;
+    // write() for the program's many small writes: straight into the free part of the output
+    // buffer that an implementation may lend (putArea), and through write() when it lends none or
+    // the bytes do not fit.
+    void put(std::string_view bytes) {
+        if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(putEnd_ - putNext_)) {
+            std::memcpy(putNext_, bytes.data(), bytes.size());
+            putNext_ += bytes.size();
+            return;
+        }
+        write(bytes);
+    }
+
+protected:
+    // The free part of the implementation's output buffer, [next, end); empty unless it sets it.
+    void putArea(char* next, char* end) {
+        putNext_ = next;
+        putEnd_ = end;
+    }
+    char* putNext() const { return putNext_; }
+
+private:
+    char* putNext_ = nullptr;
+    char* putEnd_ = nullptr;
 };
 
 }  // namespace console::platform

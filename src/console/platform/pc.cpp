@@ -71,7 +71,7 @@ void Pc::consoleOutput(std::uint8_t character) {
     if (streams_.outputIsConsole()) {
         if (character == 0x07) host_.ringBell();
     } else {
-        streams_.write(std::string_view(reinterpret_cast<const char*>(&character), 1));
+        streams_.put(std::string_view(reinterpret_cast<const char*>(&character), 1));
     }
 }
 

@@ -49,7 +49,7 @@ public:
     // DOS 3Fh on handle 0. The host still gets its turn, to show the screen.
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
-    void writeStandardOutput(std::string_view bytes) { streams_.write(bytes); }
+    void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
     // DOS 44h/00h
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }

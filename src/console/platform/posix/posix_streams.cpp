@@ -35,6 +35,7 @@ bool inputReady() {
 }  // namespace
 
 PosixStreams::PosixStreams() : inputIsTerminal_(::isatty(0) == 1), outputIsTerminal_(::isatty(1) == 1) {
+    putArea(output_.data(), output_.data() + output_.size());
     // A closed pipe must come back as a write error, not kill the process unreported.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -53,7 +54,7 @@ ReadResult PosixStreams::readByte() {
         // A read that would wait writes out what is pending first, as cin is tied to cout: a
         // driver that answers what it has read must see the question. Input that is there
         // already keeps the output in large blocks.
-        if (outputUsed_ > 0 && !inputReady()) flush();
+        if (outputPending() && !inputReady()) flush();
         ssize_t got = 0;
         do {
             got = ::read(0, input_.data(), input_.size());
@@ -69,31 +70,27 @@ ReadResult PosixStreams::readByte() {
     return ReadResult{ReadStatus::byte, input_[inputStart_++]};
 }
 
+// Reached from put() only when the bytes do not fit in what is left of the buffer.
 void PosixStreams::write(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (bytes.size() <= output_.size() - outputUsed_) {
-        // The common case, mostly a single byte (the screen writes byte by byte).
-        if (bytes.size() == 1) {
-            output_[outputUsed_++] = bytes.front();
-            return;
-        }
-        std::memcpy(output_.data() + outputUsed_, bytes.data(), bytes.size());
-        outputUsed_ += bytes.size();
+    if (bytes.empty() || outputFailed_) return;
+    const auto used = static_cast<std::size_t>(putNext() - output_.data());
+    if (bytes.size() <= output_.size() - used) {
+        std::memcpy(putNext(), bytes.data(), bytes.size());
+        putArea(putNext() + bytes.size(), output_.data() + output_.size());
         return;
     }
-    if (outputFailed_) return;
     flush();
-    if (bytes.size() > output_.size()) {
+    if (bytes.size() >= output_.size()) {
         writeAll(bytes);
         return;
     }
     std::memcpy(output_.data(), bytes.data(), bytes.size());
-    outputUsed_ = bytes.size();
+    putArea(output_.data() + bytes.size(), output_.data() + output_.size());
 }
 
 void PosixStreams::flush() {
-    const std::size_t used = outputUsed_;
-    outputUsed_ = 0;
+    const auto used = static_cast<std::size_t>(putNext() - output_.data());
+    putArea(output_.data(), output_.data() + output_.size());
     writeAll(std::string_view(output_.data(), used));
 }
 
@@ -105,6 +102,8 @@ void PosixStreams::writeAll(std::string_view bytes) {
         if (wrote <= 0) {
             const int error = wrote < 0 ? errno : EIO;
             outputFailed_ = true;
+            // Nothing more is buffered: every later write comes to write(), which drops it.
+            putArea(output_.data(), output_.data());
             const std::string message = std::string("combustion: impossible d'écrire sur la sortie standard : ") +
                                         std::strerror(error) + "\n";
             [[maybe_unused]] const ssize_t ignored = ::write(2, message.data(), message.size());

@@ -34,9 +34,11 @@ private:
     std::size_t inputStart_ = 0;
     std::size_t inputEnd_ = 0;
     bool inputEnded_ = false;
-    // Fixed in size, so memory stays flat however long the session.
+    bool outputPending() const { return putNext() != output_.data(); }
+
+    // Fixed in size, so memory stays flat however long the session. Lent as the put area: the
+    // bytes before putNext() are pending.
     std::array<char, 65536> output_{};
-    std::size_t outputUsed_ = 0;
     bool outputFailed_ = false;
 };
 
