@@ -1,6 +1,7 @@
 #include "console/numbers/parse_number.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -57,6 +58,18 @@ void setInteger(NumberScan& scan, std::int32_t v, bool fits32) {
 
 // The binary64 nearest to digits x 10^exponent; digits are 1 to 18 decimal digits, the first not 0.
 double nearestBinary64(const std::string& digits, std::int64_t exponent) {
+    // Up to 15 digits are exact in binary64, and so is 10^n up to 10^22: one correctly rounded
+    // multiplication or division then gives the nearest binary64, as strtod would.
+    constexpr std::array<double, 23> exactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+        std::uint64_t whole = 0;
+        for (const char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto v = static_cast<double>(whole);
+        return exponent < 0 ? v / exactPowers[static_cast<std::size_t>(-exponent)]
+                            : v * exactPowers[static_cast<std::size_t>(exponent)];
+    }
     // Past these bounds the result cannot change (10^309 exceeds every binary64; below 10^-343 the
     // 18 digits stay under half the smallest subnormal), and the text stays short.
     exponent = std::clamp<std::int64_t>(exponent, -400, 400);
@@ -187,6 +200,13 @@ NumberScan readBased(std::string_view line, std::size_t pos) {
 
 ParseOutcome parseNumber(std::string_view line) {
     using Kind = ParseOutcome::Kind;
+    // The common line, a few digits and nothing else, is its whole number, exact in a Single.
+    if (!line.empty() && line.size() <= 7 &&
+        std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::uint32_t whole = 0;
+        for (const char c : line) whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+        return {Kind::value, Single::fromFloat(static_cast<float>(whole))};
+    }
     const std::size_t start = skipSpaces(line, 0);
     const NumberScan scan = charAt(line, start) == '&' ? readBased(line, start) : readDecimal(line, start);
 

@@ -62,9 +62,30 @@ public:
     // buffer that an implementation may lend (putArea), and through write() when it lends none or
     // the bytes do not fit.
     void put(std::string_view bytes) {
-        if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(putEnd_ - putNext_)) {
-            std::memcpy(putNext_, bytes.data(), bytes.size());
-            putNext_ += bytes.size();
+        const std::size_t n = bytes.size();
+        if (n != 0 && n <= static_cast<std::size_t>(putEnd_ - putNext_)) {
+            // Most writes are a few bytes: two overlapping moves beat a call of memcpy.
+            const char* from = bytes.data();
+            if (n >= 8 && n <= 16) {
+                std::uint64_t head, tail;
+                std::memcpy(&head, from, 8);
+                std::memcpy(&tail, from + n - 8, 8);
+                std::memcpy(putNext_, &head, 8);
+                std::memcpy(putNext_ + n - 8, &tail, 8);
+            } else if (n >= 4 && n < 8) {
+                std::uint32_t head, tail;
+                std::memcpy(&head, from, 4);
+                std::memcpy(&tail, from + n - 4, 4);
+                std::memcpy(putNext_, &head, 4);
+                std::memcpy(putNext_ + n - 4, &tail, 4);
+            } else if (n < 4) {
+                putNext_[0] = from[0];
+                putNext_[n / 2] = from[n / 2];
+                putNext_[n - 1] = from[n - 1];
+            } else {
+                std::memcpy(putNext_, from, n);
+            }
+            putNext_ += n;
             return;
         }
         write(bytes);

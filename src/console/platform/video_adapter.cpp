@@ -1,6 +1,7 @@
 #include "console/platform/video_adapter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/platform/adapter_colors.h"
 
@@ -78,6 +79,24 @@ void VideoAdapter::writeCharacter(std::uint8_t character, std::uint8_t color) {
     changed();
 }
 
+void VideoAdapter::writeCharacters(int row, int column, std::string_view characters, std::uint8_t color) {
+    if (characters.empty()) return;
+    cursorRow_ = row;
+    cursorColumn_ = column + static_cast<int>(characters.size()) - 1;
+    if (row < 1 || row > rows) return;
+    Cell pattern = graphicsMode() ? Cell{0, static_cast<std::uint8_t>(color & 0x03), 0, 0}
+                                  : Cell{0, static_cast<std::uint8_t>(color & 0x0F), static_cast<std::uint8_t>((color >> 4) & 0x07), 0};
+    const int first = std::max(column, 1);
+    const int last = std::min(cursorColumn_, columns_);
+    if (first > last) return;
+    auto& cells = cells_[static_cast<std::size_t>(row - 1)];
+    for (int c = first; c <= last; ++c) {
+        pattern.character = static_cast<std::uint8_t>(characters[static_cast<std::size_t>(c - column)]);
+        cells[static_cast<std::size_t>(c - 1)] = pattern;
+    }
+    changed();
+}
+
 void VideoAdapter::xorCursorBlock(int row, int column, CursorShape shape) {
     if (row < 1 || row > rows || column < 1 || column > columns_) return;
     Cell& c = at(row, column);
@@ -98,13 +117,17 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
                            : Cell{' ', static_cast<std::uint8_t>(fill & 0x0F), static_cast<std::uint8_t>((fill >> 4) & 0x07), 0};
     const auto first = static_cast<std::size_t>(left - 1);
     const auto count = static_cast<std::size_t>(right - left + 1);
+    const Cell* blankRow = nullptr;  // the first row blanked, copied to the others
     for (int row = top; row <= bottom; ++row) {
         Cell* target = &cells_[static_cast<std::size_t>(row - 1)][first];
         if (row + lines <= bottom) {
             const Cell* source = &cells_[static_cast<std::size_t>(row + lines - 1)][first];
-            std::copy(source, source + count, target);
+            std::memcpy(static_cast<void*>(target), source, count * sizeof(Cell));
+        } else if (blankRow != nullptr) {
+            std::memcpy(static_cast<void*>(target), blankRow, count * sizeof(Cell));
         } else {
             std::fill(target, target + count, blank);
+            blankRow = target;
         }
     }
     changed();

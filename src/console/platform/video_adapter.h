@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace console::platform {
 
@@ -60,6 +61,9 @@ public:
 
     // 09h: one glyph at the BIOS cursor, in `color`; the BIOS cursor is left where it was.
     void writeCharacter(std::uint8_t character, std::uint8_t color);
+    // 09h at each cell of a run along one row, as setCursorPosition() and writeCharacter() for each
+    // would do: the BIOS cursor is left on the run's last cell.
+    void writeCharacters(int row, int column, std::string_view characters, std::uint8_t color);
     // 09h with bit 7 of the colour and the program's two block glyphs: the XOR cursor.
     void xorCursorBlock(int row, int column, CursorShape shape);
     // 06h: scroll the rectangle up by `lines` (0 clears it), filling with `fill`.

@@ -1,6 +1,7 @@
 #include "console/screen/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/failure/error_codes.h"
@@ -75,6 +76,43 @@ void newLineOnDisplay() {
     }
 }
 
+// Whether a byte below 20h is in the text, four or eight bytes at a time: a byte below 20h is the
+// only kind whose subtraction of 20h borrows into its top bit while that bit was clear. Short
+// texts are read as two words that overlap.
+template <typename Word>
+bool controlIn(const char* bytes) {
+    constexpr Word spaces = static_cast<Word>(0x2020202020202020u);
+    constexpr Word topBits = static_cast<Word>(0x8080808080808080u);
+    Word word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - spaces) & ~word & topBits) != 0;
+}
+
+bool holdsControlCode(std::string_view text) {
+    const char* bytes = text.data();
+    const std::size_t n = text.size();
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (static_cast<std::uint8_t>(bytes[i]) < 0x20) return true;
+        }
+        return false;
+    }
+    if (n < 8) return controlIn<std::uint32_t>(bytes) || controlIn<std::uint32_t>(bytes + n - 4);
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (controlIn<std::uint64_t>(bytes + i)) return true;
+    }
+    return controlIn<std::uint64_t>(bytes + n - 8);
+}
+
+// Redirected, a text without control codes goes out in one write, counted in the output column;
+// nothing else differs from writing it a character at a time.
+bool writePlainRedirected(TextScreen& s, std::string_view text) {
+    if (holdsControlCode(text)) return false;
+    console().machine.writeStandardOutput(text);
+    s.outputColumn += static_cast<int>(text.size());
+    return true;
+}
+
 }  // namespace
 
 TextScreen& textScreen() { return console().screen; }
@@ -121,22 +159,25 @@ void printInline(std::string_view text) {
 }
 
 void printLine(std::string_view text) {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected) {
+        fitRule(text.size());
+        if (writePlainRedirected(s, text)) {
+            console().machine.writeStandardOutput("\r\n");
+            s.outputColumn = 1;
+            return;
+        }
+        writeText(text);
+        newLine();
+        return;
+    }
     printInline(text);
     newLine();
 }
 
 void writeText(std::string_view text) {
     TextScreen& s = textScreen();
-    // Redirected, a run without control codes goes out in one write; nothing else differs.
-    if (s.outputRedirected) {
-        const bool plain =
-            std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x20; });
-        if (plain) {
-            console().machine.writeStandardOutput(text);
-            s.outputColumn += static_cast<int>(text.size());
-            return;
-        }
-    }
+    if (s.outputRedirected && writePlainRedirected(s, text)) return;
     for (const char c : text) putChar(static_cast<std::uint8_t>(c));
 }
 
@@ -257,10 +298,7 @@ void redrawBottomRow() {
         }
         row.resize(static_cast<std::size_t>(s.columns), ' ');
     }
-    const std::uint8_t color = s.keyLineShown ? s.textColor : 0;
-    for (int column = 1; column <= s.columns; ++column) {
-        drawGlyph(s.rows, column, static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]), color);
-    }
+    video().writeCharacters(s.rows, 1, row, s.keyLineShown ? s.textColor : 0);
 }
 
 void ringBell() { console().machine.consoleOutput(bell); }
