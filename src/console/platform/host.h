@@ -82,6 +82,15 @@ public:
                 putNext_[0] = from[0];
                 putNext_[n / 2] = from[n / 2];
                 putNext_[n - 1] = from[n - 1];
+            } else if (n <= 128) {
+                // The program's longest lines: eight bytes at a time, the last eight overlapping.
+                std::uint64_t word;
+                for (std::size_t i = 0; i + 8 < n; i += 8) {
+                    std::memcpy(&word, from + i, 8);
+                    std::memcpy(putNext_ + i, &word, 8);
+                }
+                std::memcpy(&word, from + n - 8, 8);
+                std::memcpy(putNext_ + n - 8, &word, 8);
             } else {
                 std::memcpy(putNext_, from, n);
             }

@@ -129,10 +129,10 @@ void clearScreen() {
 
 void locate(int row, int column) {
     const TextScreen& s = textScreen();
-    const bool rowInWindow = row >= s.windowTop && row <= s.windowBottom;
-    const bool bottomRowFree = row == s.rows && !s.keyLineShown;
-    if (row < 0 || row > 255 || column < 0 || column > 255 || !(rowInWindow || bottomRowFree) ||
-        column < 1 || column > s.columns) {
+    // A row of the window or the free bottom row, and a column of the row: both then also lie
+    // within 0 to 255, which every argument must.
+    const bool rowAllowed = (row >= s.windowTop && row <= s.windowBottom) || (row == s.rows && !s.keyLineShown);
+    if (!rowAllowed || column < 1 || column > s.columns) {
         raiseFailure(errors::illegalFunctionCall, places::locateRefused);
     }
     moveCursor(row, column);
