@@ -286,9 +286,16 @@ void toggleKeyLine() {
 void redrawBottomRow() {
     const TextScreen& s = textScreen();
     touched();
-    std::string row(static_cast<std::size_t>(s.columns), ' ');
-    if (s.keyLineShown) {
-        row.clear();
+    const auto columns = static_cast<std::size_t>(s.columns);
+    if (!s.keyLineShown) {
+        // Blank, as after every clear of the screen: no text to build.
+        static constexpr std::string_view blanks(
+            "                                                                                ");
+        video().writeCharacters(s.rows, 1, blanks.substr(0, std::min(columns, blanks.size())), 0);
+        return;
+    }
+    std::string row;
+    {
         for (std::size_t key = 0; key < s.functionKeyTexts.size(); ++key) {
             std::string label = s.functionKeyTexts[key].substr(0, 6);
             label.resize(6, ' ');
@@ -296,9 +303,9 @@ void redrawBottomRow() {
             row += label;
             row += ' ';
         }
-        row.resize(static_cast<std::size_t>(s.columns), ' ');
+        row.resize(columns, ' ');
     }
-    video().writeCharacters(s.rows, 1, row, s.keyLineShown ? s.textColor : 0);
+    video().writeCharacters(s.rows, 1, row, s.textColor);
 }
 
 void ringBell() { console().machine.consoleOutput(bell); }
