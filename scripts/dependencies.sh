@@ -34,3 +34,5 @@ web_test_packages=(chromium)
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # The Debian package, its manual page and icon, and the checks of the package test.
 package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils xvfb xauth xdotool)
+# The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal.
+bench_packages=(libbenchmark-dev tmux)
