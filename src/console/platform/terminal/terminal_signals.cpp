@@ -26,6 +26,27 @@ bool keysFromTerminal_ = true;
 // in poll() wakes even when the signal came just before it started to block.
 int wakeFds[2] = {-1, -1};
 
+// Above the standard descriptors: with one of them closed, the pipe must not take its number and
+// receive what is written there.
+void openWakePipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i] > STDERR_FILENO) continue;
+        const int moved = ::fcntl(fds[i], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(fds[i]);
+        fds[i] = moved;
+    }
+    if (fds[0] < 0 || fds[1] < 0) {
+        for (const int fd : fds) {
+            if (fd >= 0) ::close(fd);
+        }
+        return;
+    }
+    wakeFds[0] = fds[0];
+    wakeFds[1] = fds[1];
+}
+
 void wake() {
     if (wakeFds[1] < 0) return;
     const int savedErrno = errno;
@@ -163,7 +184,7 @@ void installSignalHandlers(bool keysFromTerminal) {
     stopSignal.store(0);
     resized.store(0);
     continued.store(0);
-    if (wakeFds[0] < 0 && ::pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds[0] = wakeFds[1] = -1;
+    if (wakeFds[0] < 0) openWakePipe();
 
     // A stack overflow can still report on a stack of its own, unless a sanitizer keeps one.
     stack_t current{};

@@ -63,13 +63,12 @@ Picture pictureOf(const HeadlessSession& session) {
     return picture;
 }
 
-// Answers every prompt right from the formula on row 11, after a key on the title.
+// Answers every prompt right from the formula on row 11, after a key on the title. That key is
+// typed ahead, so the title's wait ends at its first poll with the one draw that the reference's
+// equation comes from.
 void answerRightUntilBravo(HeadlessSession& session) {
+    session.type(" ");
     session.host.onScriptEmpty([&session] {
-        if (session.row(13).find("Flamivolbures") != std::string::npos) {
-            session.type(" ");
-            return;
-        }
         if (session.row(18).find("BRAVO !") != std::string::npos) return;
         const TextScreen& s = textScreen();
         const char slot = session.cells(s.cursorRow, 1, 1)[0];
