@@ -102,11 +102,11 @@ void Utf8Streams::write(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (byte < 0x80) continue;
-        if (i > plainStart) inner_.write(bytes.substr(plainStart, i - plainStart));
-        inner_.write(upperHalfUtf8()[byte - 0x80u]);
+        if (i > plainStart) inner_.put(bytes.substr(plainStart, i - plainStart));
+        inner_.put(upperHalfUtf8()[byte - 0x80u]);
         plainStart = i + 1;
     }
-    if (plainStart < bytes.size()) inner_.write(bytes.substr(plainStart));
+    if (plainStart < bytes.size()) inner_.put(bytes.substr(plainStart));
 }
 
 }  // namespace app
