@@ -157,7 +157,9 @@ private:
             ringBell();
             return;
         }
-        if (line_.insertMode) {
+        if (before == text.size()) {
+            text += group;  // typing at the end, the usual case: inserting and overtyping agree
+        } else if (line_.insertMode) {
             text.insert(before, group);
         } else {
             text.replace(before, std::min(group.size(), text.size() - before), group);

@@ -123,6 +123,9 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
         if (row + lines <= bottom) {
             const Cell* source = &cells_[static_cast<std::size_t>(row + lines - 1)][first];
             std::memcpy(static_cast<void*>(target), source, count * sizeof(Cell));
+        } else if (blankRow != nullptr && count == 40) {
+            // The 40-column modes' rows, in a copy of known size that the compiler unrolls.
+            std::memcpy(static_cast<void*>(target), blankRow, 40 * sizeof(Cell));
         } else if (blankRow != nullptr) {
             std::memcpy(static_cast<void*>(target), blankRow, count * sizeof(Cell));
         } else {
