@@ -7,6 +7,7 @@
 //   micro_benchmarks [Google Benchmark options]
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <charconv>
@@ -126,6 +127,8 @@ BENCHMARK(entryLinePerKey);
 // Keeps the time per item of every run, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) == 1 ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
