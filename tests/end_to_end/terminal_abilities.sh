@@ -6,52 +6,11 @@
 #   bash terminal_abilities.sh /path/to/combustion
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 /path/to/combustion" >&2
-    exit 2
-fi
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "terminal_abilities: tmux is not installed (apt-get install tmux)" >&2
-    exit 1
-fi
-
-program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-server="combustion-abilities-$$-$RANDOM"
-unset TMUX
-socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" terminal_abilities "$@"
 work=$(mktemp -d)  # no spaces: it goes into the panes' command lines unquoted
-tmux_() { tmux -L "$server" "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1; rm -f "$socket"; rm -rf "$work"' EXIT
+trap 'cleanup_tmux; rm -rf "$work"' EXIT
 
-session=""  # the pane the helpers look at
-row() { tmux_ capture-pane -p -t "$session" -S "$(($1 - 1))" -E "$(($1 - 1))"; }
-pane() { tmux_ capture-pane -p -t "$session"; }
 cursor() { tmux_ display-message -p -t "$session" '#{cursor_y},#{cursor_x},#{cursor_flag}'; }
-
-fail() {
-    echo "terminal_abilities: FAILED ($session): $*" >&2
-    echo "--- the pane:" >&2
-    pane | cat -n >&2
-    exit 1
-}
-
-await_row() {
-    local deadline=$((SECONDS + $3))
-    while [ "$SECONDS" -le "$deadline" ]; do
-        row "$1" | grep -Eq -- "$2" && return 0
-        sleep 0.1
-    done
-    fail "row $1 never matched /$2/ within $3 s"
-}
-
-await_text() {
-    local deadline=$((SECONDS + $2))
-    while [ "$SECONDS" -le "$deadline" ]; do
-        pane | grep -Fq -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "\"$1\" never appeared within $2 s"
-}
 
 # Starts a session of $2 x $3 named $1 running the shell command $4 with TERM=$5; it stays open.
 start() {

@@ -4,53 +4,7 @@
 #   bash terminal_session.sh /path/to/combustion
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 /path/to/combustion" >&2
-    exit 2
-fi
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "terminal_session: tmux is not installed (apt-get install tmux)" >&2
-    exit 1
-fi
-
-program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-server="combustion-e2e-$$-$RANDOM"
-unset TMUX
-socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-tmux_() { tmux -L "$server" "$@"; }
-# tmux leaves its socket file behind.
-trap 'tmux_ kill-server >/dev/null 2>&1; rm -f "$socket"' EXIT
-
-# Rows are numbered from 1, as on the program's grid.
-row() { tmux_ capture-pane -p -S "$(($1 - 1))" -E "$(($1 - 1))"; }
-pane() { tmux_ capture-pane -p; }
-
-fail() {
-    echo "terminal_session: FAILED: $*" >&2
-    echo "--- the pane:" >&2
-    pane | cat -n >&2
-    exit 1
-}
-
-# Polls until row $1 matches the extended regular expression $2, for at most $3 seconds.
-await_row() {
-    local deadline=$((SECONDS + $3))
-    while [ "$SECONDS" -le "$deadline" ]; do
-        row "$1" | grep -Eq -- "$2" && return 0
-        sleep 0.1
-    done
-    fail "row $1 never matched /$2/ within $3 s"
-}
-
-# Polls until some row of the pane contains the fixed text $1.
-await_text() {
-    local deadline=$((SECONDS + $2))
-    while [ "$SECONDS" -le "$deadline" ]; do
-        pane | grep -Fq -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "\"$1\" never appeared within $2 s"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" terminal_session "$@"
 
 command_line="env -u LC_ALL -u NO_COLOR TERM=xterm-256color LANG=C.UTF-8 LC_CTYPE=C.UTF-8"
 command_line+=" sh -c '$(printf '%q' "$program"); echo \"exit=\$?\"; sleep 120'"

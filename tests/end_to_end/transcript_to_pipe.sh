@@ -4,22 +4,9 @@
 #   bash transcript_to_pipe.sh /path/to/combustion
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 /path/to/combustion" >&2
-    exit 2
-fi
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "transcript_to_pipe: tmux is not installed (apt-get install tmux)" >&2
-    exit 1
-fi
-
-program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-server="combustion-pipe-$$-$RANDOM"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" transcript_to_pipe "$@"
 log="$(mktemp)"
-unset TMUX
-socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-tmux_() { tmux -L "$server" "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1; rm -f "$socket" "$log"' EXIT
+trap 'cleanup_tmux; rm -f "$log"' EXIT
 
 fail() {
     echo "transcript_to_pipe: FAILED: $*" >&2
