@@ -36,3 +36,5 @@ command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils xvfb xauth xdotool)
 # The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal.
 bench_packages=(libbenchmark-dev tmux)
+# libFuzzer comes with Clang's runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)

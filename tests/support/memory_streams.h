@@ -28,6 +28,7 @@ public:
     void flush() override { ++flushes_; }
 
     const std::string& output() const { return output_; }
+    std::size_t inputLeft() const { return input_.size() - inputPosition_; }
     int flushes() const { return flushes_; }
 
 private:
