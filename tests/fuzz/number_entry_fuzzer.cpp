@@ -1,8 +1,9 @@
 // The number entry line on the quiz's screen, fed any BIOS key pairs, the screen drawn as the
 // pupil sees it. Input: the first byte picks the prompt's row, then pairs of (scan code,
-// character code); a pair with scan code FFh stands for that many keyboard tests that find no key.
-// Each accepted entry leaves no cursor drawn and the cursor at column 1 of a row of the text window; the run ends when
-// the keys run out, or by a stop of the program.
+// character code); a pair with scan code FFh is a pause in the typing that stands for that many
+// keyboard tests.
+// Each accepted entry leaves no cursor drawn and the cursor at column 1 of a row of the text
+// window; the run ends when the keys run out, or by a stop of the program.
 
 #include <cmath>
 #include <cstdint>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test_support::ScriptedHost host;
     for (std::size_t i = 1; i + 1 < size; i += 2) {
         if (data[i] == idleMarker) {
-            host.scriptIdlePolls(data[i + 1]);
+            host.scriptWait(data[i + 1]);
         } else {
             host.script(console::platform::BiosKey{data[i], data[i + 1]});
         }

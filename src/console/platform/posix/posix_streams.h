@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace console::platform {
 
 // Standard input and output of the process, file descriptors 0 and 1, buffered both ways so that
 // a scripted session makes no system call per byte.
+//
+// While it exists, every signal whose default action ends the process writes out what standard
+// output has pending and then ends the process by that same signal.
 class PosixStreams : public StandardStreams {
 public:
     PosixStreams();
@@ -22,14 +26,22 @@ public:
     ReadResult readByte() override;
     void write(std::string_view bytes) override;
     void flush() override;
+    // A standard output that cannot be written (closed, or open for reading only) is the write
+    // failure now, before a session whose transcript would be lost. A standard input closed at
+    // start fails at its first read.
+    void checkOutputWritable();
+
+    // For the signal handlers: what is pending goes out, unless a flush is under way, which then
+    // finishes it and ends the process by `signal` itself. True when the caller is to end it now.
+    bool writePendingForSignal(int signal) noexcept;
 
 private:
-    // Writes all of it to file descriptor 1; a failure stops the program (status 1, one line on
-    // standard error).
-    void writeAll(std::string_view bytes);
+    // Reports the failure to write standard output (status 1, one line on standard error).
+    [[noreturn]] void failOutput(int error);
 
-    bool inputIsTerminal_;
-    bool outputIsTerminal_;
+    bool inputIsTerminal_ = false;
+    bool outputIsTerminal_ = false;
+    bool inputClosed_ = false;
     std::array<unsigned char, 65536> input_{};
     std::size_t inputStart_ = 0;
     std::size_t inputEnd_ = 0;
@@ -37,8 +49,9 @@ private:
     bool outputPending() const { return putNext() != output_.data(); }
 
     // Fixed in size, so memory stays flat however long the session. Lent as the put area: the
-    // bytes before putNext() are pending.
+    // bytes before putNext() are pending, and a signal handler may write them out at any moment.
     std::array<char, 65536> output_{};
+    std::atomic<bool> flushing_{false};
     bool outputFailed_ = false;
 };
 

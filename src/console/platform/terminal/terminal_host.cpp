@@ -180,7 +180,7 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
     }
 
     // ncurses leaves alone the signals that already have handlers.
-    installSignalHandlers(readsKeys);
+    installSignalHandlers();
     FILE* output = role == TerminalRole::screenAndKeys ? stdout : state->ownedOutput;
     FILE* input = stdin;
     if (output == nullptr) output = state->ownedOutput = openNullDevice("w");
@@ -209,7 +209,7 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
         raw();
         keypad(stdscr, TRUE);
     } else {
-        // The terminal only shows: Ctrl+C typed there still interrupts the program.
+        // The terminal only shows: Ctrl+C typed there is SIGINT, which ends the program.
         cbreak();
     }
 
@@ -273,10 +273,8 @@ void TerminalHost::pause(Pc& pc, int milliseconds) {
     }
 }
 
-void TerminalHost::State::handleSignals(Pc& pc) {
+void TerminalHost::State::handleSignals(Pc&) {
     const SignalEvents events = takeSignalEvents();
-    if (events.stopSignal != 0) throw ProgramStop{128 + events.stopSignal};
-    for (int i = 0; i < events.interrupts; ++i) pc.keyboard.push(*biosKeyFor(PcKey::ctrlBreak));
     if (events.continued) {
         reapplyProgramModes();
         if (presenter) presenter->invalidate(true);

@@ -29,9 +29,7 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // SIGTERM, SIGHUP and a lost terminal end the program from here with ProgramStop{128 +
-    // signal}. When keys do not come from the terminal, the program may be blocked reading
-    // standard input: then SIGINT, SIGTERM and SIGHUP restore the terminal and exit at once.
+    // A lost terminal ends the program from here with ProgramStop{128 + SIGHUP}.
     void pump(Pc& pc, bool idle) override;
     // Blocks in poll() on the keys and the signals, with no timeout: no wake-ups while nobody types.
     std::uint64_t waitBetweenPolls(Pc& pc) override;

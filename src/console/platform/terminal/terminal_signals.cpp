@@ -17,11 +17,8 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
 
-std::atomic<int> interrupts{0};
-std::atomic<int> stopSignal{0};
 std::atomic<int> resized{0};
 std::atomic<int> continued{0};
-bool keysFromTerminal_ = true;
 // The self-pipe: every handler that leaves work for the host writes a byte, so that a host blocked
 // in poll() wakes even when the signal came just before it started to block.
 int wakeFds[2] = {-1, -1};
@@ -68,11 +65,22 @@ struct RestoreState {
 };
 RestoreState restore;
 
-constexpr std::array<int, 4> plainSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
-constexpr std::array<int, 8> crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
-constexpr std::array<int, 2> jobSignals = {SIGTSTP, SIGCONT};
+constexpr std::array<int, 3> plainSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// Every signal whose default action ends the process and that a handler can catch.
+bool endsTheProcess(int signal) {
+    switch (signal) {
+        case SIGKILL: case SIGSTOP:
+        case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
+        case SIGTSTP: case SIGTTIN: case SIGTTOU:
+            return false;
+        default:
+            return true;
+    }
+}
 
 struct sigaction previousActions[NSIG];
+bool ending[NSIG] = {};
 bool installed = false;
 std::array<char, 1 << 16> alternateStack{};
 bool alternateStackIsOurs = false;
@@ -103,26 +111,6 @@ void enterTerminal() {
     errno = savedErrno;
 }
 
-// The host ends the program at its next turn; if it was asked already and nobody came, it ends
-// now. Without keys from the terminal the program may be blocked reading standard input for good,
-// and has no output of its own to flush (standard output is the terminal): it ends at once.
-void onTermination(int signal) {
-    if (!keysFromTerminal_ || stopSignal.exchange(signal) != 0) {
-        leaveTerminal();
-        ::_exit(128 + signal);
-    }
-    wake();
-}
-
-void onInterrupt(int signal) {
-    if (keysFromTerminal_) {
-        interrupts.fetch_add(1);
-        wake();
-    } else {
-        onTermination(signal);
-    }
-}
-
 void onResize(int) {
     resized.store(1);
     wake();
@@ -150,13 +138,17 @@ void onSuspend(int) {
     wake();
 }
 
-void onCrash(int signal, siginfo_t* info, void*) {
+// The terminal is put back at once, wherever the program is, and the signal goes on to the
+// handler found at install (the one that writes out the transcript), or to its default action.
+void onEnd(int signal, siginfo_t* info, void*) {
     leaveTerminal();
     restore.armed.store(0);
     ::sigaction(signal, &previousActions[signal], nullptr);
     // A fault comes back when the faulting instruction runs again, now to the previous handler;
     // a signal that was sent has to be sent again.
-    if (info == nullptr || info->si_code <= 0) ::raise(signal);
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+                       signal == SIGTRAP || signal == SIGSYS;
+    if (!fault || info == nullptr || info->si_code <= 0) ::raise(signal);
 }
 
 void atExit() {
@@ -164,24 +156,27 @@ void atExit() {
     leaveTerminal();
 }
 
-void install(int signal, void (*handler)(int), int flags) {
+bool install(int signal, struct sigaction& action) {
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(signal, &action, &previousActions[signal]) != 0) return false;
+    // A signal ignored from the start (nohup, a shell without job control) stays ignored.
+    if (previousActions[signal].sa_handler != SIG_IGN) return true;
+    ::sigaction(signal, &previousActions[signal], nullptr);
+    return false;
+}
+
+void install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, &previousActions[signal]);
-    // A signal ignored from the start (nohup, a shell without job control) stays ignored.
-    if (previousActions[signal].sa_handler == SIG_IGN) ::sigaction(signal, &previousActions[signal], nullptr);
+    action.sa_flags = SA_RESTART;
+    install(signal, action);
 }
 
 }  // namespace
 
-void installSignalHandlers(bool keysFromTerminal) {
+void installSignalHandlers() {
     if (installed) return;
     installed = true;
-    keysFromTerminal_ = keysFromTerminal;
-    interrupts.store(0);
-    stopSignal.store(0);
     resized.store(0);
     continued.store(0);
     if (wakeFds[0] < 0) openWakePipe();
@@ -195,18 +190,16 @@ void installSignalHandlers(bool keysFromTerminal) {
         alternateStackIsOurs = ::sigaltstack(&ours, nullptr) == 0;
     }
 
-    install(SIGINT, onInterrupt, SA_RESTART);
-    install(SIGTERM, onTermination, SA_RESTART);
-    install(SIGHUP, onTermination, SA_RESTART);
-    install(SIGWINCH, onResize, SA_RESTART);
-    install(SIGCONT, onContinue, SA_RESTART);
-    install(SIGTSTP, onSuspend, SA_RESTART);
-    for (const int signal : crashSignals) {
+    install(SIGWINCH, onResize);
+    install(SIGCONT, onContinue);
+    install(SIGTSTP, onSuspend);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!endsTheProcess(signal)) continue;
         struct sigaction action {};
-        action.sa_sigaction = onCrash;
+        action.sa_sigaction = onEnd;
+        // No SA_RESTART: a write of the transcript that waits is interrupted and finishes the job.
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, &previousActions[signal]);
+        ending[signal] = install(signal, action);
     }
     static const bool atExitRegistered = std::atexit(atExit) == 0;
     (void)atExitRegistered;
@@ -234,8 +227,6 @@ void drainSignalWakes() {
 
 SignalEvents takeSignalEvents() {
     SignalEvents events;
-    events.interrupts = interrupts.exchange(0);
-    events.stopSignal = stopSignal.load();
     events.resized = resized.exchange(0) != 0;
     events.continued = continued.exchange(0) != 0;
     return events;
@@ -250,8 +241,10 @@ void removeSignalHandlers() {
     if (!installed) return;
     restore.armed.store(0);
     for (const int signal : plainSignals) ::sigaction(signal, &previousActions[signal], nullptr);
-    for (const int signal : jobSignals) ::sigaction(signal, &previousActions[signal], nullptr);
-    for (const int signal : crashSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (ending[signal]) ::sigaction(signal, &previousActions[signal], nullptr);
+        ending[signal] = false;
+    }
     if (alternateStackIsOurs) {
         stack_t none{};
         none.ss_flags = SS_DISABLE;

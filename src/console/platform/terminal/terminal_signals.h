@@ -8,18 +8,16 @@ namespace console::platform {
 
 // What arrived by signal since the host last looked.
 struct SignalEvents {
-    int interrupts = 0;   // SIGINT sent from outside
-    int stopSignal = 0;   // SIGTERM or SIGHUP: the program is to end
     bool resized = false;
     bool continued = false;  // back from a job-control stop: modes and screen to be put back
 };
 
-// Installed before ncurses starts, so that it leaves these signals to us. With keys from the
-// terminal, SIGINT is the break key and SIGTERM/SIGHUP wait for the host's next turn; without,
-// all three put the terminal back and end the process at once.
-void installSignalHandlers(bool keysFromTerminal);
-// From here on a crash, a second SIGTERM/SIGHUP or a job-control stop puts `shellModes` back on
-// `fd` and writes `leave`; going on after a stop writes `enter` and the modes found on `fd` now.
+// Installed before ncurses starts, so that it leaves these signals to us. Every signal whose
+// default action ends the process (SIGINT, SIGTERM and SIGHUP among them) puts the terminal back
+// at once and goes on to the handler found at install, which ends the process by that signal.
+void installSignalHandlers();
+// From here on such a signal or a job-control stop puts `shellModes` back on `fd` and writes
+// `leave`; going on after a stop writes `enter` and the modes found on `fd` now.
 void armTerminalRestore(int fd, const termios& shellModes, std::string_view leave, std::string_view enter);
 SignalEvents takeSignalEvents();
 // Readable when a signal has left work since the last drain (-1 when no pipe could be made).

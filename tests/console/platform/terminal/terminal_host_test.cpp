@@ -121,6 +121,7 @@ public:
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 settle();
+                endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
             collect(10);
@@ -132,6 +133,8 @@ public:
         ::tcgetattr(master_, &t);
         return t;
     }
+    // The signal that ended the child, 0 when it exited.
+    int endSignal() const { return endSignal_; }
     const std::string& screenBytes() const { return screen_; }
     const std::string& reported() const { return reported_; }
 
@@ -151,6 +154,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    int endSignal_ = 0;
     int master_ = -1;
     int report_ = -1;
     std::string screen_;
@@ -171,7 +175,7 @@ std::string pairText(const std::string& reported, std::size_t from) {
 TEST(TerminalHost, KeysTypedInARealTerminalArriveAsBiosPairs) {
     struct Step {
         std::string what;
-        std::string bytes;  // typed; empty: SIGINT sent from outside
+        std::string bytes;  // typed
         std::string expected;
     };
     const std::vector<Step> steps = {
@@ -188,7 +192,6 @@ TEST(TerminalHost, KeysTypedInARealTerminalArriveAsBiosPairs) {
         {"UTF-8 of a code page 437 character", "\xc3\xa9", "0082 "},
         {"Alt+a", "\x1b" "a", "1E00 "},
         {"a lone Esc", "\x1b", "011B "},
-        {"SIGINT from outside is Ctrl+Break", "", "0000 "},
     };
     PtySession session;
     ASSERT_TRUE(session.awaitReport(1)) << session.reported();
@@ -196,11 +199,7 @@ TEST(TerminalHost, KeysTypedInARealTerminalArriveAsBiosPairs) {
     for (const Step& step : steps) {
         const std::size_t before = session.reported().size();
         const auto start = std::chrono::steady_clock::now();
-        if (step.bytes.empty()) {
-            session.signal(SIGINT);
-        } else {
-            session.type(step.bytes);
-        }
+        session.type(step.bytes);
         ASSERT_TRUE(session.awaitReport(before + step.expected.size() / 5 * 2)) << step.what;
         EXPECT_EQ(pairText(session.reported(), before), step.expected) << step.what;
         // Well under a second: a lone Esc must not wait for ncurses' default delay.
@@ -232,14 +231,15 @@ TEST(TerminalHost, DrawsInTheAlternateScreenAndSendsOnlyWhatChanged) {
     EXPECT_NE(session.screenBytes().rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
 }
 
-TEST(TerminalHost, TerminationRestoresTheTerminal) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+TEST(TerminalHost, ASignalThatEndsTheProcessRestoresTheTerminalAndEndsIt) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGUSR1}) {
         PtySession session;
         ASSERT_TRUE(session.awaitReport(1));
         const termios running = session.modes();
         EXPECT_EQ(running.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw while running";
         session.signal(signal);
         EXPECT_EQ(session.awaitExit(), 128 + signal);
+        EXPECT_EQ(session.endSignal(), signal) << "ended by the signal itself";
         const termios after = session.modes();
         EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << signal;
         EXPECT_NE(after.c_iflag & ICRNL, 0u) << signal;
