@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -409,7 +410,7 @@ TEST(StopPaths, AClosedStandardHandleIsTheFailureToUseIt) {
         const std::optional<Ending> ending = run.awaitEnd();
         ASSERT_TRUE(ending.has_value());
         EXPECT_EQ(*ending, exited(1));
-        EXPECT_EQ(run.error(), "combustion: cannot write standard output: Bad file descriptor\n");
+        EXPECT_EQ(run.error(), "combustion: impossible d'écrire sur la sortie standard : Bad file descriptor\n");
         expectTerminalPutBack(run, false);
     }
     {
@@ -418,6 +419,9 @@ TEST(StopPaths, AClosedStandardHandleIsTheFailureToUseIt) {
         const std::optional<Ending> ending = run.awaitEnd();
         ASSERT_TRUE(ending.has_value());
         EXPECT_EQ(*ending, exited(1));
+        EXPECT_TRUE(std::regex_match(run.error(), std::regex("combustion: Device I/O error in module COMBUSTN at address "
+                                                             "[0-9A-F]{4}:[0-9A-F]{4}\n")))
+            << run.error();
         expectTerminalPutBack(run, true);
     }
     {
