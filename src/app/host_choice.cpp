@@ -16,11 +16,14 @@ namespace app {
 
 using namespace console::platform;
 
-std::unique_ptr<StandardStreams> openProcessStreams() {
+std::unique_ptr<StandardStreams> openProcessStreams(bool windowAsked) {
 #ifdef COMBUSTION_WEB_HOST
+    static_cast<void>(windowAsked);
     return std::make_unique<WebStreams>();
 #else
-    return std::make_unique<PosixStreams>();
+    auto streams = std::make_unique<PosixStreams>();
+    if (!windowAsked) streams->checkOutputWritable();
+    return streams;
 #endif
 }
 

@@ -8,8 +8,10 @@
 namespace app {
 
 // The process's standard input and output: POSIX file descriptors 0 and 1, or in the browser the
-// page's own streams (the page is the console for both; the browser's are never touched).
-std::unique_ptr<console::platform::StandardStreams> openProcessStreams();
+// page's own streams (the page is the console for both; the browser's are never touched). Unless
+// the window is asked for (it is the console whatever they are), a standard output that cannot be
+// written is the write failure now: one line on standard error and ProgramStop{1}.
+std::unique_ptr<console::platform::StandardStreams> openProcessStreams(bool windowAsked);
 
 struct HostChoice {
     std::unique_ptr<console::platform::Host> host;  // nullptr when none could be opened

@@ -17,10 +17,9 @@ namespace {
 using namespace console;
 
 int run(const app::Options& options) {
-    const std::unique_ptr<platform::StandardStreams> processStreams = app::openProcessStreams();
-    app::Utf8Streams utf8Streams(*processStreams);
-    platform::StandardStreams& streams = options.utf8 ? utf8Streams : *processStreams;
+    std::unique_ptr<platform::StandardStreams> processStreams;
     try {
+        processStreams = app::openProcessStreams(options.window);
         // Written before the terminal is taken over, so that it stays on the user's screen. The
         // environment's text is already in the system's encoding: it is never converted.
         const std::string echo = no87Echo(std::getenv("NO87"));
@@ -31,6 +30,8 @@ int run(const app::Options& options) {
     } catch (const platform::ProgramStop& stop) {
         return stop.exitStatus;
     }
+    app::Utf8Streams utf8Streams(*processStreams);
+    platform::StandardStreams& streams = options.utf8 ? utf8Streams : *processStreams;
     std::string error;
     app::HostChoice choice = app::chooseHost(streams, options.window, error);
     if (!choice.host) {

@@ -6,11 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -46,14 +43,6 @@ constexpr int quietWaitMilliseconds = 2;
 constexpr int turnsBeforeQuiet = 250;
 constexpr auto quietReadInterval = std::chrono::milliseconds(100);
 
-// Lock-free, so safe in a signal handler.
-std::atomic<int> interruptsSignalled{0};
-std::atomic<int> stopSignalled{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-void onInterrupt(int) { interruptsSignalled.fetch_add(1); }
-void onStopSignal(int signal) { stopSignalled.store(signal); }
-
 bool isFolder(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -82,12 +71,6 @@ std::string picturesFolder() {
 
 struct WindowHost::State {
     std::unique_ptr<WindowPresenter> presenter;
-    struct SignalHandler {
-        int signal = 0;
-        struct sigaction previous {};
-        bool installed = false;
-    };
-    std::array<SignalHandler, 3> signalHandlers{{{SIGINT}, {SIGTERM}, {SIGHUP}}};
     SDL_AudioDeviceID audio = 0;
     bool audioTried = false;
     std::vector<std::int16_t> bellSamples;
@@ -130,13 +113,11 @@ WindowHost::State::~State() {
     presenter.reset();
     if (audio != 0) SDL_CloseAudioDevice(audio);
     SDL_Quit();
-    for (const SignalHandler& handler : signalHandlers) {
-        if (handler.installed) ::sigaction(handler.signal, &handler.previous, nullptr);
-    }
 }
 
 std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::string& error) {
-    // The signals keep the meaning they have in a terminal, rather than becoming a quit event.
+    // The signals keep the meaning they have in a terminal (the process's own handlers end it by
+    // them), rather than becoming a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A drill that waits for a pupil lets the screen saver and the desktop's compositor work.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -162,17 +143,6 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     SDL_VERSION(&system.version);
     if (SDL_GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         state->displayFd = ConnectionNumber(system.info.x11.display);
-    }
-
-    interruptsSignalled.store(0);
-    stopSignalled.store(0);
-    for (auto& handler : state->signalHandlers) {
-        // A signal the process was started to ignore (nohup) stays ignored.
-        if (::sigaction(handler.signal, nullptr, &handler.previous) != 0 || handler.previous.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = handler.signal == SIGINT ? onInterrupt : onStopSignal;
-        handler.installed = ::sigaction(handler.signal, &action, nullptr) == 0;
     }
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }
@@ -252,11 +222,6 @@ void WindowHost::State::waitForEvents(int milliseconds) {
 }
 
 void WindowHost::State::turn(Pc& pc, bool closeStops) {
-    if (const int signal = stopSignalled.load(); signal != 0) {
-        pc.streams().flush();
-        throw ProgramStop{128 + signal};
-    }
-    for (int n = interruptsSignalled.exchange(0); n > 0; --n) pc.keyboard.push(*biosKeyFor(PcKey::ctrlBreak));
     const auto now = Clock::now();
     if (displayFd < 0 || eventsMayWait || now - lastRead >= quietReadInterval) {
         eventsMayWait = false;

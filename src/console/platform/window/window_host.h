@@ -11,8 +11,8 @@ namespace console::platform {
 // Presents the emulated PC in a desktop window through SDL2: the 320 x 200 picture as the PC
 // showed it, the window's keys as BIOS pairs, the bell as a tone (a flash without sound).
 // Closing the window stops the program in order: with status 0, or, when the program waits for
-// the key of its stop, by answering that wait so the stop ends with its own status. SIGINT is the
-// break key and SIGTERM/SIGHUP stop the program with 128 + the signal, as in a terminal.
+// the key of its stop, by answering that wait so the stop ends with its own status. Signals end
+// the program as in a terminal: by the signal itself.
 class WindowHost : public Host {
 public:
     struct State;
