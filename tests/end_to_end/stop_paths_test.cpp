@@ -49,7 +49,9 @@ struct Ending {
 };
 
 std::ostream& operator<<(std::ostream& out, const Ending& ending) {
-    if (ending.signal != 0) return out << "ended by signal " << ending.signal << " (" << strsignal(ending.signal) << ")";
+    if (ending.signal != 0) {
+        return out << "ended by signal " << ending.signal << " (" << strsignal(ending.signal) << ")";
+    }
     return out << "exit status " << ending.exitStatus;
 }
 
@@ -137,7 +139,9 @@ public:
     void settle() {
         for (int i = 0; i < 5; ++i) collect(20);
     }
-    void type(const std::string& bytes) { [[maybe_unused]] const auto n = ::write(master_, bytes.data(), bytes.size()); }
+    void type(const std::string& bytes) {
+        [[maybe_unused]] const auto typed = ::write(master_, bytes.data(), bytes.size());
+    }
     void signal(int number) { ::kill(program_, number); }
     // With standard output a pipe: stop reading it, so that the program meets a full pipe.
     void holdOutput(bool hold) { outputHeld_ = hold; }
@@ -419,9 +423,8 @@ TEST(StopPaths, AClosedStandardHandleIsTheFailureToUseIt) {
         const std::optional<Ending> ending = run.awaitEnd();
         ASSERT_TRUE(ending.has_value());
         EXPECT_EQ(*ending, exited(1));
-        EXPECT_TRUE(std::regex_match(run.error(), std::regex("combustion: Device I/O error in module COMBUSTN at address "
-                                                             "[0-9A-F]{4}:[0-9A-F]{4}\n")))
-            << run.error();
+        const std::regex report("combustion: Device I/O error in module COMBUSTN at address [0-9A-F]{4}:[0-9A-F]{4}\n");
+        EXPECT_TRUE(std::regex_match(run.error(), report)) << run.error();
         expectTerminalPutBack(run, true);
     }
     {
