@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -94,7 +95,11 @@ public:
             } else {
                 std::memcpy(putNext_, from, n);
             }
+            // A signal handler may write out the buffer at any moment: the bytes are in place
+            // before the end moves, and the end is in memory before anything else is written.
+            std::atomic_signal_fence(std::memory_order_release);
             putNext_ += n;
+            std::atomic_signal_fence(std::memory_order_release);
             return;
         }
         write(bytes);

@@ -233,6 +233,7 @@ bool PosixStreams::writePendingForSignal(int signal) noexcept {
         return false;
     }
     // put() moves the end of the put area only after its bytes are in place.
+    std::atomic_signal_fence(std::memory_order_acquire);
     if (!outputFailed_) writeOut(output_.data(), static_cast<std::size_t>(putNext() - output_.data()));
     return true;
 }
