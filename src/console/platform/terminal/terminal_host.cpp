@@ -44,7 +44,6 @@ struct TerminalHost::State {
     std::vector<BiosKey> decoded;
     std::vector<BiosKey> held;  // typed while the grid could not be shown
     std::string clearAtEnd;     // where no alternate screen takes the grid away
-    int quietTurns = 0;  // idle turns in a row with no key and nothing drawn
 
     ~State();
     void handleSignals(Pc& pc);
@@ -52,19 +51,11 @@ struct TerminalHost::State {
     void waitForInput(Pc& pc, int timeoutMilliseconds);
     void readKeys(Pc& pc);
     void deliverHeldKeys(Pc& pc);
-    int idleBlockMilliseconds();
 };
 
 namespace {
 
 constexpr int escapeDelayMilliseconds = 25;
-
-// How long an idle turn may block. A key or a signal ends the block at once, and the program
-// changes nothing while it waits, so a longer block after a while of quiet costs no reaction
-// time; it saves wake-ups, which are most of the cost of waiting.
-constexpr int activeBlockMilliseconds = 1;
-constexpr int quietBlockMilliseconds = 2;
-constexpr int turnsBeforeQuiet = 250;
 
 // Glyphs and typed characters travel as UTF-8; a locale of another encoding would lose them.
 void chooseCharacterLocale() {
@@ -243,10 +234,11 @@ TerminalHost::TerminalHost(std::unique_ptr<State> state) : state_(std::move(stat
 
 TerminalHost::~TerminalHost() = default;
 
-void TerminalHost::pump(Pc& pc, bool idle) {
+// The wait belongs to waitBetweenPolls, so a turn never blocks.
+void TerminalHost::pump(Pc& pc, bool) {
     state_->handleSignals(pc);
     state_->present(pc);
-    state_->waitForInput(pc, idle && pc.keyboard.empty() ? state_->idleBlockMilliseconds() : 0);
+    state_->waitForInput(pc, 0);
 }
 
 std::uint64_t TerminalHost::waitBetweenPolls(Pc& pc) {
@@ -289,7 +281,7 @@ void TerminalHost::State::handleSignals(Pc&) {
 }
 
 void TerminalHost::State::present(Pc& pc) {
-    if (presenter && presenter->present(pc.video)) quietTurns = 0;
+    if (presenter) presenter->present(pc.video);
     deliverHeldKeys(pc);
 }
 
@@ -297,14 +289,6 @@ void TerminalHost::State::deliverHeldKeys(Pc& pc) {
     if (held.empty() || (presenter && !presenter->gridShown())) return;
     for (const BiosKey key : held) pc.keyboard.push(key);
     held.clear();
-}
-
-int TerminalHost::State::idleBlockMilliseconds() {
-    if (quietTurns < turnsBeforeQuiet) {
-        ++quietTurns;
-        return activeBlockMilliseconds;
-    }
-    return quietBlockMilliseconds;
 }
 
 // A timeout of -1 waits for a key or a signal however long it takes.
@@ -340,7 +324,6 @@ void TerminalHost::State::readKeys(Pc& pc) {
     } else {
         for (const BiosKey key : decoded) pc.keyboard.push(key);
     }
-    quietTurns = 0;
 }
 
 }  // namespace console::platform

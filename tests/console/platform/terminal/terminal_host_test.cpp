@@ -50,7 +50,7 @@ void runSession(int report) {
         host->pump(pc, false);
         [[maybe_unused]] const auto ready = ::write(report, "R", 1);
         for (;;) {
-            host->pump(pc, true);
+            host->waitBetweenPolls(pc);
             while (const auto key = pc.keyboard.take()) {
                 if (key->character == 'c') {
                     pc.video.setCursorPosition(1, 1);
