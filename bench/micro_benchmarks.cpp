@@ -26,6 +26,7 @@
 #include "console/platform/scan_codes.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
+#include "support/memory_streams.h"
 
 namespace {
 
@@ -99,18 +100,9 @@ private:
     std::size_t next_ = 0;
 };
 
-class ConsoleStreams : public platform::StandardStreams {
-public:
-    bool inputIsConsole() const override { return true; }
-    bool outputIsConsole() const override { return true; }
-    platform::ReadResult readByte() override { return {}; }
-    void write(std::string_view) override {}
-    void flush() override {}
-};
-
 void entryLinePerKey(benchmark::State& state) {
     TypingHost host;
-    ConsoleStreams streams;
+    test_support::MemoryStreams streams;  // both handles the console
     platform::Pc machine(host, streams);
     Program program(machine);
     setScreenMode(1);
