@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the window front end costs while nobody types: the program waits on its title screen in a
-# window on Xvfb for 10 s; reports the CPU it used (target: under 1% of one core), its wake-ups and
-# how long it took from its start to a window on the screen.
+# window on Xvfb for 10 s; reports the CPU it used and its wake-ups (targets: under 0.05% of one
+# core and under 5 a second) and how long it took from its start to a window on the screen.
 #   bash bench/window_idle_cpu.sh [path/to/combustion] [seconds]
 set -u
 
@@ -36,7 +36,8 @@ awk -v startup="$((shown - started))" -v cpu="$((ns1 - ns0))" -v wall="$((wall1 
     percent = 100 * cpu / wall
     printf "start-up to a window on the screen: %.1f ms\n", startup / 1e6
     printf "idle on the title for %.1f s: CPU %.2f%% of one core (%.1f ms)\n", wall / 1e9, percent, cpu / 1e6
-    printf "wake-ups: %.0f per second\n", wake / (wall / 1e9)
-    if (percent < 1) { print "target under 1%: met"; exit 0 }
-    print "target under 1%: NOT met"; exit 1
+    perSecond = wake / (wall / 1e9)
+    printf "wake-ups: %.1f per second\n", perSecond
+    if (percent < 0.05 && perSecond < 5) { print "targets under 0.05% and under 5 wake-ups a second: met"; exit 0 }
+    print "targets under 0.05% and under 5 wake-ups a second: NOT met"; exit 1
 }'

@@ -75,4 +75,23 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not stop after the key promp
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/errors")"
 [ ! -s "$work/log" ] || fail "standard output got: $(cat "$work/log")"
-echo "real window: keys reached the program, the window equals the picture, status 0"
+
+# SIGINT while the title waits for a key, blocked until an event: the program ends by the signal
+# at once, as in a terminal. Job control on, so that the shell does not start it with SIGINT
+# ignored, as it starts every background command otherwise.
+set -m
+"$program" --window </dev/null >"$work/log" 2>"$work/errors" &
+pid=$!
+set +m
+timeout 20 xdotool search --sync --onlyvisible --name '^Combustion' >/dev/null || fail "no second window appeared"
+sleep 0.5
+kill -INT "$pid"
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "SIGINT at the title did not end the program within 5 s"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 130 ] || fail "after SIGINT, exit status $status rather than the signal's 130"
+echo "real window: keys reached the program, the window equals the picture, status 0; SIGINT ends it"

@@ -36,11 +36,7 @@ constexpr auto titleMessageTime = std::chrono::seconds(3);
 constexpr double bellFrequency = 1193182.0 / 0x533;
 constexpr double bellSeconds = 0.2;
 constexpr int audioRate = 22050;
-// How long an idle turn waits for an event. An event ends the wait at once, and the program
-// changes nothing while it waits, so a longer wait after a while of quiet costs no reaction time.
-constexpr int activeWaitMilliseconds = 1;
-constexpr int quietWaitMilliseconds = 2;
-constexpr int turnsBeforeQuiet = 250;
+// How often a quiet X11 connection is read all the same.
 constexpr auto quietReadInterval = std::chrono::milliseconds(100);
 
 bool isFolder(const std::string& path) {
@@ -82,7 +78,6 @@ struct WindowHost::State {
     // connection is looked at only now and then.
     bool eventsMayWait = true;
     Clock::time_point lastRead{};
-    int quietTurns = 0;  // idle turns in a row with no event and nothing drawn
 
     struct HeldKey {
         SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
@@ -93,20 +88,14 @@ struct WindowHost::State {
 
     ~State();
     void turn(Pc& pc, bool closeStops);
-    void readEvents(Pc& pc);
+    bool readEvents(Pc& pc);
     void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
     void hold(SDL_Scancode scancode, std::vector<BiosKey> keys);
     void repeatHeldKey(Pc& pc, Clock::time_point now);
     void savePicture(const Pc& pc);
     bool openAudio();
     void waitForEvents(int milliseconds);
-    int idleWaitMilliseconds() {
-        if (quietTurns < turnsBeforeQuiet) {
-            ++quietTurns;
-            return activeWaitMilliseconds;
-        }
-        return quietWaitMilliseconds;
-    }
+    int millisecondsToNextDeadline(Clock::time_point now) const;
 };
 
 WindowHost::State::~State() {
@@ -153,9 +142,42 @@ WindowHost::~WindowHost() = default;
 
 WindowPresenter& WindowHost::presenter() { return *state_->presenter; }
 
-void WindowHost::pump(Pc& pc, bool idle) {
+void WindowHost::pump(Pc& pc, bool) {
+    // waitBetweenPolls() does the waiting: a turn never blocks.
     state_->turn(pc, true);
-    if (idle && pc.keyboard.empty()) state_->waitForEvents(state_->idleWaitMilliseconds());
+}
+
+std::uint64_t WindowHost::waitBetweenPolls(Pc& pc) {
+    State& state = *state_;
+    const auto start = Clock::now();
+    for (;;) {
+        state.turn(pc, true);
+        if (!pc.keyboard.empty()) return pollsDuring(Clock::now() - start);
+        // Drawing may have taken events off the connection into Xlib's queue, where a poll would
+        // not see them: they are read before sleeping, and whatever they changed is shown first.
+        if (state.readEvents(pc)) continue;
+        const int timeout = state.millisecondsToNextDeadline(Clock::now());
+        if (timeout == 0) continue;
+        // What woke the wait is read by the next keyboard test's turn.
+        state.waitForEvents(timeout);
+        return pollsDuring(Clock::now() - start);
+    }
+}
+
+// How long nothing of the host's own is due (a held key's repeat, the end of the bell's flash or
+// of a message in the title): -1 for no end, else milliseconds rounded up.
+int WindowHost::State::millisecondsToNextDeadline(Clock::time_point now) const {
+    std::optional<Clock::time_point> next;
+    const auto sooner = [&](const std::optional<Clock::time_point>& when) {
+        if (when && (!next || *when < *next)) next = when;
+    };
+    if (held) sooner(held->nextRepeat);
+    sooner(flashEnds);
+    sooner(titleMessageEnds);
+    if (!next) return -1;
+    if (*next <= now) return 0;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
+    return static_cast<int>(std::min<long long>(left, 60'000));
 }
 
 void WindowHost::pause(Pc& pc, int milliseconds) {
@@ -211,14 +233,19 @@ bool WindowHost::State::openAudio() {
 
 // SDL 2.26 waits for X11 events by sleeping a millisecond at a time; a poll on the X server's
 // connection wakes once per wait, or at once when an event comes. The last turn read every event
-// that had arrived, so whatever the connection brings now is new.
+// that had arrived, so whatever the connection brings now is new. A negative wait has no end.
+// A signal that stops the program ends it in its handler, wherever the wait stands.
 void WindowHost::State::waitForEvents(int milliseconds) {
     if (displayFd >= 0) {
         pollfd watched{displayFd, POLLIN, 0};
         if (::poll(&watched, 1, milliseconds) != 0) eventsMayWait = true;
         return;
     }
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    if (milliseconds < 0) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
 }
 
 void WindowHost::State::turn(Pc& pc, bool closeStops) {
@@ -245,16 +272,17 @@ void WindowHost::State::turn(Pc& pc, bool closeStops) {
         titleMessageEnds.reset();
     }
     if (presenter->present(pc.video)) {
-        quietTurns = 0;
         // Drawing may have taken the window's events off the connection into Xlib's own queue.
         eventsMayWait = true;
     }
 }
 
-void WindowHost::State::readEvents(Pc& pc) {
+// Whether any event came.
+bool WindowHost::State::readEvents(Pc& pc) {
+    bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
-        quietTurns = 0;
+        any = true;
         switch (event.type) {
             case SDL_QUIT:
                 closeRequested = true;
@@ -291,6 +319,7 @@ void WindowHost::State::readEvents(Pc& pc) {
                 break;
         }
     }
+    return any;
 }
 
 void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {

@@ -21,6 +21,7 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
 
     void pump(Pc& pc, bool idle) override;
+    std::uint64_t waitBetweenPolls(Pc& pc) override;
     void ringBell() override;
     void pause(Pc& pc, int milliseconds) override;
 

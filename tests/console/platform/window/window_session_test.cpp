@@ -12,6 +12,7 @@
 #include "console/frame/program_frame.h"
 #include "console/platform/code_page_437.h"
 #include "console/platform/pc.h"
+#include "console/platform/scan_codes.h"
 #include "console/platform/window/window_host.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
@@ -203,23 +204,69 @@ TEST_F(WindowSession, AKeyHeldDownRepeats) {
     SDL_strlcpy(text.text.text, "x", sizeof text.text.text);
     SDL_PushEvent(&text);
     const auto start = Clock::now();
-    auto pumpUntil = [&](std::chrono::milliseconds until) {
-        while (Clock::now() - start < until) window_->pump(*pc_, true);
+    std::size_t typed = 0;
+    auto take = [&] {
+        while (const auto key = pc_->keyboard.take()) {
+            EXPECT_EQ(*key, (platform::BiosKey{0x2D, 'x'}));
+            ++typed;
+        }
     };
-    pumpUntil(std::chrono::milliseconds(300));
+    // The program's own loop: a keyboard test, then the wait, which ends at each repeat.
+    auto pollUntil = [&](std::chrono::milliseconds until) {
+        while (Clock::now() - start < until) {
+            window_->pump(*pc_, false);
+            take();
+            window_->waitBetweenPolls(*pc_);
+        }
+    };
+    pollUntil(std::chrono::milliseconds(300));
     if (Clock::now() - start < std::chrono::milliseconds(500)) {
-        EXPECT_EQ(pc_->keyboard.size(), 1u) << "no repeat before half a second";
+        EXPECT_EQ(typed, 1u) << "no repeat before half a second";
     }
-    pumpUntil(std::chrono::milliseconds(800));
-    EXPECT_GE(pc_->keyboard.size(), 3u) << "repeats after half a second";
+    pollUntil(std::chrono::milliseconds(800));
+    EXPECT_GE(typed, 3u) << "repeats after half a second";
     SDL_Event release = press;
     release.type = SDL_KEYUP;
     SDL_PushEvent(&release);
     window_->pump(*pc_, false);
-    const std::size_t held = pc_->keyboard.size();
-    pumpUntil(std::chrono::milliseconds(1100));
-    EXPECT_EQ(pc_->keyboard.size(), held) << "no repeat once let go";
-    while (const auto key = pc_->keyboard.take()) EXPECT_EQ(*key, (platform::BiosKey{0x2D, 'x'}));
+    take();
+    const std::size_t held = typed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window_->pump(*pc_, false);
+    take();
+    EXPECT_EQ(typed, held) << "no repeat once let go";
+}
+
+// With nothing due, the wait between polls lasts until an event comes, however long, and counts
+// the polls that time stands for; the key that ended it is there at the next keyboard test.
+TEST_F(WindowSession, TheWaitLastsUntilAKeyAndCountsItsPolls) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto typedAfter = std::chrono::milliseconds(300);
+    auto typeQ = [] {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
+        SDL_PushEvent(&text);
+    };
+    window_->pump(*pc_, false);
+    ASSERT_TRUE(pc_->keyboard.empty());
+    const auto start = Clock::now();
+    std::thread typist([&] {
+        std::this_thread::sleep_until(start + typedAfter);
+        typeQ();
+    });
+    const std::uint64_t polls = window_->waitBetweenPolls(*pc_);
+    const auto waited = Clock::now() - start;
+    typist.join();
+    window_->pump(*pc_, false);
+    EXPECT_EQ(pc_->keyboard.take(), platform::biosKeyForCharacter('q'));
+    EXPECT_GE(waited, typedAfter) << "the wait ended only by the key";
+    EXPECT_GE(polls, platform::pollsDuring(typedAfter));
+    EXPECT_LE(polls, platform::pollsDuring(waited) + 1);
+    // A key already waiting: back at once, no poll counted.
+    typeQ();
+    window_->pump(*pc_, false);
+    EXPECT_EQ(window_->waitBetweenPolls(*pc_), 0u);
 }
 
 // Without a sound device the bell flashes the whole picture, inverted, for a moment.
