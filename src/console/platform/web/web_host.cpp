@@ -35,7 +35,6 @@ struct WebHost::State {
     std::uint64_t presentedChange = 0;
     ScreenText shownText;
     std::deque<BiosKey> pageKeys;  // from the page since the last turn
-    int quietTurns = 0;            // idle turns in a row with no key and nothing shown
 
     void takePageKeys(Pc& pc);
     void present(const Pc& pc);
@@ -45,17 +44,9 @@ namespace {
 
 WebHost::State* active = nullptr;
 
-// Each idle turn stands for one poll of a PC's busy wait, at the rate of the other front ends: a
-// millisecond, and two after a while with no key and nothing new to show (a key or a resize ends
-// the wait at once, so the longer one costs no reaction time; it halves the wake-ups).
-constexpr int activeWaitMilliseconds = 1;
-constexpr int quietWaitMilliseconds = 2;
-constexpr int turnsBeforeQuiet = 250;
-
 }  // namespace
 
 void WebHost::State::takePageKeys(Pc& pc) {
-    if (!pageKeys.empty()) quietTurns = 0;
     while (!pageKeys.empty()) {
         pc.keyboard.push(pageKeys.front());
         pageKeys.pop_front();
@@ -66,7 +57,6 @@ void WebHost::State::present(const Pc& pc) {
     if (presented && pc.video.changeCount() == presentedChange) return;
     presented = true;
     presentedChange = pc.video.changeCount();
-    quietTurns = 0;
     renderPicture(pc.video, picture);
     for (std::size_t i = 0; i < picture.size(); ++i) {
         const std::uint32_t rgb = picture[i];
@@ -90,14 +80,21 @@ WebHost::~WebHost() {
     webProgramEnded();
 }
 
-void WebHost::pump(Pc& pc, bool idle) {
+void WebHost::pump(Pc& pc, bool) {
+    // waitBetweenPolls() does the waiting: a turn never suspends.
     state_->takePageKeys(pc);
     state_->present(pc);
-    if (idle && pc.keyboard.empty()) {
-        webWait(state_->quietTurns < turnsBeforeQuiet ? activeWaitMilliseconds : quietWaitMilliseconds);
-        if (state_->quietTurns < turnsBeforeQuiet) ++state_->quietTurns;
-        state_->takePageKeys(pc);
-    }
+}
+
+// Suspended until the page has a key or a resize for the program: no timer wakes it.
+std::uint64_t WebHost::waitBetweenPolls(Pc& pc) {
+    state_->takePageKeys(pc);
+    state_->present(pc);
+    if (!pc.keyboard.empty()) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    webWait(-1);
+    state_->takePageKeys(pc);
+    return pollsDuring(std::chrono::steady_clock::now() - start);
 }
 
 void WebHost::ringBell() { webRingBell(); }

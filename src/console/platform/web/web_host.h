@@ -20,6 +20,7 @@ public:
     WebHost& operator=(const WebHost&) = delete;
 
     void pump(Pc& pc, bool idle) override;
+    std::uint64_t waitBetweenPolls(Pc& pc) override;
     void ringBell() override;
     void pause(Pc& pc, int milliseconds) override;
 

@@ -193,11 +193,12 @@ var WebPage = (function () {
       tone.start();
       tone.stop(audio.currentTime + 0.15);
     },
+    // A negative wait has no timer: only a key or a resize ends it.
     wait: function (milliseconds) {
       announce();
       return new Promise(function (resolve) {
         wake = resolve;
-        timer = setTimeout(function () { channel.port2.postMessage(0); }, milliseconds);
+        if (milliseconds >= 0) timer = setTimeout(function () { channel.port2.postMessage(0); }, milliseconds);
       });
     },
     programEnded: function () {
