@@ -41,6 +41,16 @@ struct Result {
 
 namespace detail {
 
+// How the child ended, from its wait status.
+inline void recordEnd(int status, Result& result) {
+    if (WIFEXITED(status)) {
+        result.exited = true;
+        result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+}
+
 inline void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 inline void closeFd(int& fd) {
@@ -192,12 +202,7 @@ inline Result run(const std::string& program, const Options& options) {
     }
     result.elapsed = Clock::now() - start;
     ::sigaction(SIGPIPE, &previous, nullptr);
-    if (WIFEXITED(status)) {
-        result.exited = true;
-        result.exitStatus = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        result.signal = WTERMSIG(status);
-    }
+    detail::recordEnd(status, result);
     return result;
 }
 
@@ -285,12 +290,7 @@ public:
         finished_ = true;
         result.output = output_;
         result.error = error_;
-        if (WIFEXITED(status)) {
-            result.exited = true;
-            result.exitStatus = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            result.signal = WTERMSIG(status);
-        }
+        detail::recordEnd(status, result);
         return result;
     }
 
