@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "support/scripted_host.h"
+#include "support/window_pixels.h"
 
 namespace test_support {
 
@@ -87,11 +88,7 @@ std::string frameDifference(WindowPresenter& presenter, const VideoAdapter& vide
     std::ostringstream first;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int px = x - layout.x;
-            const int py = y - layout.y;
-            const bool inside = px >= 0 && py >= 0 && px < layout.width && py < layout.height;
-            const std::uint32_t expected =
-                inside ? picture[static_cast<std::size_t>((py / layout.factor) * pictureWidth + px / layout.factor)] : border;
+            const std::uint32_t expected = expectedWindowPixel(picture.data(), layout, x, y, border);
             const std::uint32_t got = frame[static_cast<std::size_t>(y * width + x)];
             if (got != expected && differing++ == 0) {
                 first << "device pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected " << expected;

@@ -15,6 +15,7 @@
 #include "console/platform/picture/picture.h"
 #include "console/platform/window/window_layout.h"
 #include "support/png_file.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -132,12 +133,8 @@ int main(int argc, char** argv) {
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int px = x - layout.x;
-            const int py = y - layout.y;
-            const bool inside = px >= 0 && py >= 0 && px < layout.width && py < layout.height;
             const std::uint32_t expected =
-                inside ? picture.pixels[static_cast<std::size_t>((py / layout.factor) * pictureWidth + px / layout.factor)]
-                       : letterbox;
+                test_support::expectedWindowPixel(picture.pixels.data(), layout, x, y, letterbox);
             const std::uint32_t got = screen.pixels[static_cast<std::size_t>((top + y) * screen.width + left + x)];
             if (got != expected && differing++ < 5) {
                 std::fprintf(stderr, "window pixel (%d, %d) is %06X, expected %06X\n", x, y, got, expected);
