@@ -62,47 +62,28 @@ public:
     // write() for the program's many small writes: straight into the free part of the output
     // buffer that an implementation may lend (putArea), and through write() when it lends none or
     // the bytes do not fit.
-    void put(std::string_view bytes) {
+    [[gnu::always_inline]] void put(std::string_view bytes) {
         const std::size_t n = bytes.size();
         if (n != 0 && n <= static_cast<std::size_t>(putEnd_ - putNext_)) {
-            // Most writes are a few bytes: two overlapping moves beat a call of memcpy.
-            const char* from = bytes.data();
-            if (n >= 8 && n <= 16) {
-                std::uint64_t head, tail;
-                std::memcpy(&head, from, 8);
-                std::memcpy(&tail, from + n - 8, 8);
-                std::memcpy(putNext_, &head, 8);
-                std::memcpy(putNext_ + n - 8, &tail, 8);
-            } else if (n >= 4 && n < 8) {
-                std::uint32_t head, tail;
-                std::memcpy(&head, from, 4);
-                std::memcpy(&tail, from + n - 4, 4);
-                std::memcpy(putNext_, &head, 4);
-                std::memcpy(putNext_ + n - 4, &tail, 4);
-            } else if (n < 4) {
-                putNext_[0] = from[0];
-                putNext_[n / 2] = from[n / 2];
-                putNext_[n - 1] = from[n - 1];
-            } else if (n <= 128) {
-                // The program's longest lines: eight bytes at a time, the last eight overlapping.
-                std::uint64_t word;
-                for (std::size_t i = 0; i + 8 < n; i += 8) {
-                    std::memcpy(&word, from + i, 8);
-                    std::memcpy(putNext_ + i, &word, 8);
-                }
-                std::memcpy(&word, from + n - 8, 8);
-                std::memcpy(putNext_ + n - 8, &word, 8);
-            } else {
-                std::memcpy(putNext_, from, n);
-            }
-            // A signal handler may write out the buffer at any moment: the bytes are in place
-            // before the end moves, and the end is in memory before anything else is written.
-            std::atomic_signal_fence(std::memory_order_release);
-            putNext_ += n;
-            std::atomic_signal_fence(std::memory_order_release);
+            copyShort(putNext_, bytes.data(), n);
+            advancePut(n);
             return;
         }
         write(bytes);
+    }
+    // put() of the bytes and a CR LF after them, the scripted transcript's usual line.
+    [[gnu::always_inline]] void putLine(std::string_view bytes) {
+        const std::size_t n = bytes.size();
+        if (n != 0 && n + 2 <= static_cast<std::size_t>(putEnd_ - putNext_)) {
+            char* to = putNext_;
+            copyShort(to, bytes.data(), n);
+            to[n] = '\r';
+            to[n + 1] = '\n';
+            advancePut(n + 2);
+            return;
+        }
+        put(bytes);
+        put("\r\n");
     }
 
 protected:
@@ -114,6 +95,48 @@ protected:
     char* putNext() const { return putNext_; }
 
 private:
+    // Most writes are a few bytes: overlapping moves of known size beat a call of memcpy.
+    [[gnu::always_inline]] static void copyShort(char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        } else if (n <= 64) {
+            // The program's longest lines, sixteen bytes at a time, the last sixteen overlapping.
+            struct Block {
+                std::uint64_t low, high;
+            };
+            Block block;
+            for (std::size_t i = 0; i + 16 < n; i += 16) {
+                std::memcpy(&block, from + i, 16);
+                std::memcpy(to + i, &block, 16);
+            }
+            std::memcpy(&block, from + n - 16, 16);
+            std::memcpy(to + n - 16, &block, 16);
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+    void advancePut(std::size_t n) {
+        // A signal handler may write out the buffer at any moment: the bytes are in place
+        // before the end moves, and the end is in memory before anything else is written.
+        std::atomic_signal_fence(std::memory_order_release);
+        putNext_ += n;
+        std::atomic_signal_fence(std::memory_order_release);
+    }
+
     char* putNext_ = nullptr;
     char* putEnd_ = nullptr;
 };

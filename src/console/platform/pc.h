@@ -50,6 +50,8 @@ public:
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
     void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
+    // The same, with a CR LF after the bytes.
+    void writeStandardOutputLine(std::string_view bytes) { streams_.putLine(bytes); }
     // DOS 44h/00h
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }

@@ -88,14 +88,15 @@ bool controlIn(const char* bytes) {
     return ((word - spaces) & ~word & topBits) != 0;
 }
 
-bool holdsControlCode(std::string_view text) {
+// Inlined: it is most of the work of the scripted mode's every line.
+[[gnu::always_inline]] inline bool holdsControlCode(std::string_view text) {
     const char* bytes = text.data();
     const std::size_t n = text.size();
     if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (static_cast<std::uint8_t>(bytes[i]) < 0x20) return true;
-        }
-        return false;
+        // The first, middle and last bytes are all the bytes of a text of one to three.
+        if (n == 0) return false;
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+        return std::min({byte(0), byte(n / 2), byte(n - 1)}) < 0x20;
     }
     if (n < 8) return controlIn<std::uint32_t>(bytes) || controlIn<std::uint32_t>(bytes + n - 4);
     for (std::size_t i = 0; i + 8 < n; i += 8) {
@@ -161,12 +162,15 @@ void printInline(std::string_view text) {
 void printLine(std::string_view text) {
     TextScreen& s = textScreen();
     if (s.outputRedirected) {
-        fitRule(text.size());
-        if (writePlainRedirected(s, text)) {
-            console().machine.writeStandardOutput("\r\n");
+        // The usual line, which starts a row or fits on it and holds no control code: one write.
+        const int room = s.outputColumn > s.columns ? 0 : s.columns + 1 - s.outputColumn;
+        const bool fits = s.outputColumn == 1 || (text.size() <= static_cast<std::size_t>(room) && text.size() < 256);
+        if (fits && !holdsControlCode(text)) {
+            console().machine.writeStandardOutputLine(text);
             s.outputColumn = 1;
             return;
         }
+        fitRule(text.size());
         writeText(text);
         newLine();
         return;
