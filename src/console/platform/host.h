@@ -71,19 +71,17 @@ public:
         }
         write(bytes);
     }
-    // put() of the bytes and a CR LF after them, the scripted transcript's usual line.
-    [[gnu::always_inline]] void putLine(std::string_view bytes) {
+    // The bytes and a CR LF after them, the scripted transcript's usual line, when they fit in
+    // the free part of the buffer; false, with nothing written, when they do not.
+    [[gnu::always_inline]] bool putLineInPlace(std::string_view bytes) {
         const std::size_t n = bytes.size();
-        if (n != 0 && n + 2 <= static_cast<std::size_t>(putEnd_ - putNext_)) {
-            char* to = putNext_;
-            copyShort(to, bytes.data(), n);
-            to[n] = '\r';
-            to[n + 1] = '\n';
-            advancePut(n + 2);
-            return;
-        }
-        put(bytes);
-        put("\r\n");
+        if (n == 0 || n + 2 > static_cast<std::size_t>(putEnd_ - putNext_)) return false;
+        char* to = putNext_;
+        copyShort(to, bytes.data(), n);
+        to[n] = '\r';
+        to[n + 1] = '\n';
+        advancePut(n + 2);
+        return true;
     }
 
 protected:

@@ -50,8 +50,9 @@ public:
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
     void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
-    // The same, with a CR LF after the bytes.
-    void writeStandardOutputLine(std::string_view bytes) { streams_.putLine(bytes); }
+    // The same with a CR LF after the bytes, when they fit in the output buffer as it stands;
+    // false, with nothing written, when they do not.
+    bool writeStandardOutputLineInPlace(std::string_view bytes) { return streams_.putLineInPlace(bytes); }
     // DOS 44h/00h
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }

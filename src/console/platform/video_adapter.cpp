@@ -1,6 +1,7 @@
 #include "console/platform/video_adapter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "console/platform/adapter_colors.h"
@@ -19,6 +20,10 @@ std::uint8_t colorNumberOfRegister(std::uint8_t value) {
 constexpr std::array<std::uint8_t, 16> textModeRegisters = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
+constexpr std::string_view spaces(
+    "                                                                                ");
+static_assert(spaces.size() == VideoAdapter::maxColumns);
+
 }  // namespace
 
 VideoAdapter::VideoAdapter(AdapterHardware hardware) : hardware_(hardware) {
@@ -33,6 +38,8 @@ void VideoAdapter::setMode(std::uint8_t biosMode) {
     cursorColumn_ = 1;
     const Cell blank = graphicsMode() ? Cell{' ', 0, 0, 0} : Cell{' ', 7, 0, 0};
     for (auto& row : cells_) row.fill(blank);
+    blankCell_ = blank;
+    blankRows_ = (rowBit(rows) - 1) << 1;
     paletteRegisters_ = textModeRegisters;
     border_ = 0;
     if (graphicsMode()) {
@@ -59,6 +66,7 @@ void VideoAdapter::setCursorPosition(int row, int column) {
 }
 
 Cell& VideoAdapter::at(int row, int column) {
+    rowWritten(std::clamp(row, 1, rows));
     return cells_[static_cast<std::size_t>(std::clamp(row, 1, rows) - 1)]
                  [static_cast<std::size_t>(std::clamp(column, 1, maxColumns) - 1)];
 }
@@ -89,10 +97,20 @@ void VideoAdapter::writeCharacters(int row, int column, std::string_view charact
     const int first = std::max(column, 1);
     const int last = std::min(cursorColumn_, columns_);
     if (first > last) return;
+    const auto offset = static_cast<std::size_t>(first - column);
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    const std::string_view written = characters.substr(offset, count);
+    pattern.character = static_cast<std::uint8_t>(written.front());
+    // A blank row written with blanks stays as it is.
+    if ((blankRows_ & rowBit(row)) != 0 && pattern == blankCell_ && pattern.character == ' ' &&
+        written == spaces.substr(0, written.size())) {
+        return;
+    }
+    rowWritten(row);
     auto& cells = cells_[static_cast<std::size_t>(row - 1)];
-    for (int c = first; c <= last; ++c) {
-        pattern.character = static_cast<std::uint8_t>(characters[static_cast<std::size_t>(c - column)]);
-        cells[static_cast<std::size_t>(c - 1)] = pattern;
+    for (std::size_t i = 0; i < count; ++i) {
+        pattern.character = static_cast<std::uint8_t>(written[i]);
+        cells[static_cast<std::size_t>(first - 1) + i] = pattern;
     }
     changed();
 }
@@ -117,13 +135,19 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
                            : Cell{' ', static_cast<std::uint8_t>(fill & 0x0F), static_cast<std::uint8_t>((fill >> 4) & 0x07), 0};
     const auto first = static_cast<std::size_t>(left - 1);
     const auto count = static_cast<std::size_t>(right - left + 1);
+    const bool wholeRows = left == 1 && right == columns_;
+    // Whole rows cleared to the blank they already hold are left alone.
+    std::uint32_t keep = 0;
+    if (wholeRows && blank == blankCell_) {
+        keep = blankRows_;
+    } else if (wholeRows) {
+        blankCell_ = blank;
+        blankRows_ = 0;
+    }
     const Cell* blankRow = nullptr;  // the first row blanked, copied to the others
-    for (int row = top; row <= bottom; ++row) {
+    const auto blankOut = [&](int row) {
         Cell* target = &cells_[static_cast<std::size_t>(row - 1)][first];
-        if (row + lines <= bottom) {
-            const Cell* source = &cells_[static_cast<std::size_t>(row + lines - 1)][first];
-            std::memcpy(static_cast<void*>(target), source, count * sizeof(Cell));
-        } else if (blankRow != nullptr && count == 40) {
+        if (blankRow != nullptr && count == 40) {
             // The 40-column modes' rows, in a copy of known size that the compiler unrolls.
             std::memcpy(static_cast<void*>(target), blankRow, 40 * sizeof(Cell));
         } else if (blankRow != nullptr) {
@@ -132,6 +156,28 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
             std::fill(target, target + count, blank);
             blankRow = target;
         }
+        if (wholeRows) {
+            blankRows_ |= rowBit(row);
+        } else {
+            rowWritten(row);
+        }
+    };
+    int row = top;
+    for (; row + lines <= bottom; ++row) {
+        const int from = row + lines;
+        std::memcpy(static_cast<void*>(&cells_[static_cast<std::size_t>(row - 1)][first]),
+                    &cells_[static_cast<std::size_t>(from - 1)][first], count * sizeof(Cell));
+        if (wholeRows && (blankRows_ & rowBit(from)) != 0) {
+            blankRows_ |= rowBit(row);
+        } else {
+            rowWritten(row);
+        }
+    }
+    // The rows left to blank, but those that are blank already.
+    std::uint32_t toBlank = (rowBit(bottom + 1) - rowBit(row)) & ~keep;
+    while (toBlank != 0) {
+        blankOut(std::countr_zero(toBlank));
+        toBlank &= toBlank - 1;
     }
     changed();
 }

@@ -94,6 +94,10 @@ public:
 private:
     Cell& at(int row, int column);
     void changed() { ++changeCount_; }
+    // Rows known to hold nothing but blankCell_ in their columns, so that clearing them again to it
+    // can be skipped: the scripted mode clears a screen it barely writes, every equation.
+    static constexpr std::uint32_t rowBit(int row) { return std::uint32_t{1} << row; }
+    void rowWritten(int row) { blankRows_ &= ~rowBit(row); }
 
     AdapterHardware hardware_;
     std::uint8_t mode_ = 3;
@@ -102,6 +106,8 @@ private:
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     std::array<std::array<Cell, maxColumns>, rows> cells_{};
+    std::uint32_t blankRows_ = 0;  // rowBit(row)
+    Cell blankCell_{};
     // CGA colour select register
     std::uint8_t cgaBackground_ = 0;
     std::uint8_t cgaPalette_ = 0;

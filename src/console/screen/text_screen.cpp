@@ -159,17 +159,12 @@ void printInline(std::string_view text) {
     writeText(text);
 }
 
-void printLine(std::string_view text) {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected) {
-        // The usual line, which starts a row or fits on it and holds no control code: one write.
-        const int room = s.outputColumn > s.columns ? 0 : s.columns + 1 - s.outputColumn;
-        const bool fits = s.outputColumn == 1 || (text.size() <= static_cast<std::size_t>(room) && text.size() < 256);
-        if (fits && !holdsControlCode(text)) {
-            console().machine.writeStandardOutputLine(text);
-            s.outputColumn = 1;
-            return;
-        }
+namespace {
+
+// printLine but for the usual redirected line; out of line, so that the usual one saves no
+// registers for the calls it never makes.
+[[gnu::noinline]] void printLineOneByOne(std::string_view text) {
+    if (textScreen().outputRedirected) {
         fitRule(text.size());
         writeText(text);
         newLine();
@@ -177,6 +172,22 @@ void printLine(std::string_view text) {
     }
     printInline(text);
     newLine();
+}
+
+}  // namespace
+
+void printLine(std::string_view text) {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected) {
+        // The usual line, which starts a row or fits on it and holds no control code: one write.
+        const int room = s.outputColumn > s.columns ? 0 : s.columns + 1 - s.outputColumn;
+        const bool fits = s.outputColumn == 1 || (text.size() <= static_cast<std::size_t>(room) && text.size() < 256);
+        if (fits && !holdsControlCode(text) && console().machine.writeStandardOutputLineInPlace(text)) {
+            s.outputColumn = 1;
+            return;
+        }
+    }
+    printLineOneByOne(text);
 }
 
 void writeText(std::string_view text) {
