@@ -15,7 +15,7 @@ constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
 bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
 
 // The slot shows the two characters after the sign position of the number's text.
-std::string shownTextOf(Single value) { return numberText(value).substr(1, 2); }
+std::string shownTextOf(Single value) { return std::string(numberTextBuffer(value).text().substr(1, 2)); }
 
 void blankEntryRow() {
     locate(entryRow, 1);

@@ -179,10 +179,11 @@ void roundToSeven(Digits& d) {
 }
 
 // The longest text is a sign, seven digits, a point and E+dd.
+static_assert(sizeof NumberTextBuffer{}.bytes >= 13);
+
 struct Text {
-    std::array<char, 13> byte{};
-    std::size_t length = 0;
-    void put(char c) { byte[length++] = c; }
+    NumberTextBuffer& buffer;
+    void put(char c) { buffer.bytes[buffer.length++] = c; }
     void putDigits(const Digits& d, int from, int to) {
         for (int i = from; i < to; ++i) put(d.digit[static_cast<std::size_t>(i)]);
     }
@@ -224,14 +225,21 @@ void layOut(const Digits& d, Text& text) {
 
 }  // namespace
 
-std::string numberText(Single v) {
+NumberTextBuffer numberTextBuffer(Single v) {
+    NumberTextBuffer buffer;
+    Text text{buffer};
     const float value = v.value();
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const char sign = (bits >> 31) != 0 ? '-' : ' ';
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint64_t fraction = bits & 0x7FFFFF;
-    if (biased == 0 && fraction == 0) return " 0";
+    text.put(sign);
+    if (biased == 0 && fraction == 0) {
+        buffer.bytes[0] = ' ';
+        text.put('0');
+        return buffer;
+    }
 
     // Whole numbers below 10^7, every counter and coefficient of the quiz, are exact in seven
     // digits and always in the fixed form: their text is their decimal digits.
@@ -239,13 +247,11 @@ std::string numberText(Single v) {
     if (magnitude < 1e7f) {
         const auto whole = static_cast<std::uint32_t>(magnitude);
         if (static_cast<float>(whole) == magnitude) {
-            Text text;
-            text.put(sign);
             char digits[8];
             std::size_t count = 0;
             for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
             while (count > 0) text.put(digits[--count]);
-            return {text.byte.data(), text.length};
+            return buffer;
         }
     }
 
@@ -255,10 +261,10 @@ std::string numberText(Single v) {
     const int shift = std::countl_zero(whole);
     Digits digits = sixteenDigits({whole << shift, exponent - shift});
     roundToSeven(digits);
-    Text text;
-    text.put(sign);
     layOut(digits, text);
-    return {text.byte.data(), text.length};
+    return buffer;
 }
+
+std::string numberText(Single v) { return std::string(numberTextBuffer(v).text()); }
 
 }  // namespace console
