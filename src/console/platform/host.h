@@ -56,6 +56,12 @@ public:
     virtual bool outputIsConsole() const = 0;
     // The next byte of standard input, buffered underneath.
     virtual ReadResult readByte() = 0;
+    // readByte() for the program's reads: straight from the input buffer that an implementation
+    // may lend (getArea), and through readByte() when it lends none or it is used up.
+    ReadResult takeByte() {
+        if (getNext_ != getEnd_) return ReadResult{ReadStatus::byte, *getNext_++};
+        return readByte();
+    }
     // Buffered; a failure to write ends the program (status 1, a line on standard error).
     virtual void write(std::string_view bytes) = 0;
     virtual void flush() = 0;
@@ -91,6 +97,17 @@ protected:
         putEnd_ = end;
     }
     char* putNext() const { return putNext_; }
+    // The unread part of the implementation's input buffer, [next, end); empty unless it sets it.
+    void getArea(const std::uint8_t* next, const std::uint8_t* end) {
+        getNext_ = next;
+        getEnd_ = end;
+    }
+    // The next byte of the get area, when it holds one.
+    bool takeFromGetArea(std::uint8_t& byte) {
+        if (getNext_ == getEnd_) return false;
+        byte = *getNext_++;
+        return true;
+    }
 
 private:
     // Most writes are a few bytes: overlapping moves of known size beat a call of memcpy.
@@ -137,6 +154,8 @@ private:
 
     char* putNext_ = nullptr;
     char* putEnd_ = nullptr;
+    const std::uint8_t* getNext_ = nullptr;
+    const std::uint8_t* getEnd_ = nullptr;
 };
 
 }  // namespace console::platform

@@ -64,7 +64,7 @@ BiosKey Pc::takeKey(bool enhanced) {
 
 ReadResult Pc::readStandardInput() {
     host_.pump(*this, false);
-    return streams_.readByte();
+    return streams_.takeByte();
 }
 
 void Pc::consoleOutput(std::uint8_t character) {

@@ -154,27 +154,26 @@ PosixStreams::~PosixStreams() {
 }
 
 ReadResult PosixStreams::readByte() {
-    if (inputStart_ == inputEnd_) {
-        if (inputEnded_) return ReadResult{ReadStatus::end, 0};
-        // Closed at start: whatever a library may have opened there since is not our input.
-        if (inputClosed_) return ReadResult{ReadStatus::error, 0};
-        // A read that would wait writes out what is pending first, as cin is tied to cout: a
-        // driver that answers what it has read must see the question. Input that is there
-        // already keeps the output in large blocks.
-        if (outputPending() && !inputReady()) flush();
-        ssize_t got = 0;
-        do {
-            got = ::read(STDIN_FILENO, input_.data(), input_.size());
-        } while (got < 0 && retryLater(STDIN_FILENO, POLLIN));
-        if (got < 0) return ReadResult{ReadStatus::error, 0};
-        if (got == 0) {
-            inputEnded_ = true;
-            return ReadResult{ReadStatus::end, 0};
-        }
-        inputStart_ = 0;
-        inputEnd_ = static_cast<std::size_t>(got);
+    std::uint8_t byte = 0;
+    if (takeFromGetArea(byte)) return ReadResult{ReadStatus::byte, byte};
+    if (inputEnded_) return ReadResult{ReadStatus::end, 0};
+    // Closed at start: whatever a library may have opened there since is not our input.
+    if (inputClosed_) return ReadResult{ReadStatus::error, 0};
+    // A read that would wait writes out what is pending first, as cin is tied to cout: a
+    // driver that answers what it has read must see the question. Input that is there
+    // already keeps the output in large blocks.
+    if (outputPending() && !inputReady()) flush();
+    ssize_t got = 0;
+    do {
+        got = ::read(STDIN_FILENO, input_.data(), input_.size());
+    } while (got < 0 && retryLater(STDIN_FILENO, POLLIN));
+    if (got < 0) return ReadResult{ReadStatus::error, 0};
+    if (got == 0) {
+        inputEnded_ = true;
+        return ReadResult{ReadStatus::end, 0};
     }
-    return ReadResult{ReadStatus::byte, input_[inputStart_++]};
+    getArea(input_.data() + 1, input_.data() + got);
+    return ReadResult{ReadStatus::byte, input_[0]};
 }
 
 // Reached from put() only when the bytes do not fit in what is left of the buffer.

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "console/platform/host.h"
@@ -42,9 +43,8 @@ private:
     bool inputIsTerminal_ = false;
     bool outputIsTerminal_ = false;
     bool inputClosed_ = false;
-    std::array<unsigned char, 65536> input_{};
-    std::size_t inputStart_ = 0;
-    std::size_t inputEnd_ = 0;
+    // Lent as the get area: the bytes read and not yet taken.
+    std::array<std::uint8_t, 65536> input_{};
     bool inputEnded_ = false;
     bool outputPending() const { return putNext() != output_.data(); }
 
