@@ -17,7 +17,9 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 // The slot shows the two characters after the sign position of the number's text.
 std::string shownTextOf(Single value) { return std::string(numberTextBuffer(value).text().substr(1, 2)); }
 
-void blankEntryRow() {
+// Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
+// their constant arguments cost a fraction of the calls (the scripted mode's throughput).
+[[gnu::flatten]] void blankEntryRow() {
     locate(entryRow, 1);
     printLine(entryRowBlank);
 }
@@ -28,7 +30,8 @@ void check(AnswerSlot& slot, Wide expected) {
 
 }  // namespace
 
-void drawSlots(const QuizState& state) {
+// Flattened: see blankEntryRow.
+[[gnu::flatten]] void drawSlots(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
         locate(equationRow, slot.column);
         printLine(slot.shownText);

@@ -28,7 +28,9 @@ QuizState makeQuizState() {
     return state;
 }
 
-void startEquation(QuizState& state) {
+// Flattened: the text screen's calls inlined with their constant arguments cost a fraction of
+// the calls, and this screen is drawn at every equation (the scripted mode's throughput).
+[[gnu::flatten]] void startEquation(QuizState& state) {
     clearScreen();
     state.failedAttempts = Single(state.failedAttempts - 1);
     locate(4, 2);

@@ -25,7 +25,8 @@ void showTitle() {
     waitForAnyKey();
 }
 
-void showCongratulation() {
+// Flattened, as the equation's screen: drawn at every equation.
+[[gnu::flatten]] void showCongratulation() {
     locate(18, 10);
     printLine("BRAVO !");
     locate(22, 1);
