@@ -19,6 +19,7 @@
 #include "console/platform/program_stop.h"
 #include "console/platform/scan_codes.h"
 #include "console/platform/window/picture_png.h"
+#include "console/platform/window/sdl_library.h"
 #include "console/platform/window/window_keys.h"
 
 namespace console::platform {
@@ -100,37 +101,38 @@ struct WindowHost::State {
 
 WindowHost::State::~State() {
     presenter.reset();
-    if (audio != 0) SDL_CloseAudioDevice(audio);
-    SDL_Quit();
+    if (audio != 0) sdl().CloseAudioDevice(audio);
+    sdl().Quit();
 }
 
 std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::string& error) {
+    if (!loadSdl(error)) return nullptr;
     // The signals keep the meaning they have in a terminal (the process's own handlers end it by
     // them), rather than becoming a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A drill that waits for a pupil lets the screen saver and the desktop's compositor work.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("impossible d'ouvrir une fenêtre : ") + SDL_GetError();
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("impossible d'ouvrir une fenêtre : ") + sdl().GetError();
         return nullptr;
     }
     // With no display SDL falls back to drawing in memory: a window nobody would ever see, unless
     // that is what SDL_VIDEODRIVER asks for.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const std::string driver = sdl().GetCurrentVideoDriver() != nullptr ? sdl().GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-        SDL_Quit();
+        sdl().Quit();
         error = "impossible d'ouvrir une fenêtre : aucun écran (DISPLAY n'est pas défini)";
         return nullptr;
     }
     auto state = std::make_unique<WindowHost::State>();
     state->presenter = WindowPresenter::open(options, error);
     if (!state->presenter) return nullptr;
-    SDL_StartTextInput();
+    sdl().StartTextInput();
     SDL_SysWMinfo system;
     SDL_VERSION(&system.version);
-    if (SDL_GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+    if (sdl().GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         state->displayFd = ConnectionNumber(system.info.x11.display);
     }
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
@@ -195,8 +197,8 @@ void WindowHost::ringBell() {
     State& state = *state_;
     if (state.openAudio()) {
         // Bells in a quick row join into one tone rather than piling up.
-        if (SDL_GetQueuedAudioSize(state.audio) < state.bellSamples.size() * sizeof(std::int16_t)) {
-            SDL_QueueAudio(state.audio, state.bellSamples.data(),
+        if (sdl().GetQueuedAudioSize(state.audio) < state.bellSamples.size() * sizeof(std::int16_t)) {
+            sdl().QueueAudio(state.audio, state.bellSamples.data(),
                            static_cast<Uint32>(state.bellSamples.size() * sizeof(std::int16_t)));
         }
         return;
@@ -209,14 +211,14 @@ bool WindowHost::State::openAudio() {
     if (audio != 0) return true;
     if (audioTried) return false;
     audioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = audioRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;
     SDL_AudioSpec got{};
-    audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    audio = sdl().OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (audio == 0) return false;
     // A square wave, as the PC's speaker made, softened at both ends so that it does not click.
     const auto count = static_cast<std::size_t>(bellSeconds * audioRate);
@@ -227,7 +229,7 @@ bool WindowHost::State::openAudio() {
         const bool high = std::fmod(t * bellFrequency, 1.0) < 0.5;
         bellSamples[i] = static_cast<std::int16_t>((high ? 1.0 : -1.0) * 6000.0 * edge);
     }
-    SDL_PauseAudioDevice(audio, 0);
+    sdl().PauseAudioDevice(audio, 0);
     return true;
 }
 
@@ -242,9 +244,9 @@ void WindowHost::State::waitForEvents(int milliseconds) {
         return;
     }
     if (milliseconds < 0) {
-        SDL_WaitEvent(nullptr);
+        sdl().WaitEvent(nullptr);
     } else {
-        SDL_WaitEventTimeout(nullptr, milliseconds);
+        sdl().WaitEventTimeout(nullptr, milliseconds);
     }
 }
 
@@ -281,7 +283,7 @@ void WindowHost::State::turn(Pc& pc, bool closeStops) {
 bool WindowHost::State::readEvents(Pc& pc) {
     bool any = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
+    while (sdl().PollEvent(&event) == 1) {
         any = true;
         switch (event.type) {
             case SDL_QUIT:
@@ -325,11 +327,11 @@ bool WindowHost::State::readEvents(Pc& pc) {
 void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
     // The text a key types comes as the event right after its press.
     SDL_Event next;
-    const bool textFollows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+    const bool textFollows = sdl().PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
                              next.type == SDL_TEXTINPUT;
     std::string text;
     if (textFollows) {
-        SDL_PollEvent(&next);
+        sdl().PollEvent(&next);
         text = next.text.text;
     }
     // Keys held down repeat at the PC's own rate, not at the desktop's.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/platform/window/sdl_library.h"
+
 namespace console::platform {
 
 std::array<std::uint32_t, iconSize * iconSize> iconPixels() {
@@ -32,11 +34,11 @@ std::array<std::uint32_t, iconSize * iconSize> iconPixels() {
 
 void setWindowIcon(SDL_Window* window) {
     auto pixels = iconPixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconSize, iconSize, 32, iconSize * 4,
+    SDL_Surface* surface = sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), iconSize, iconSize, 32, iconSize * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    sdl().SetWindowIcon(window, surface);
+    sdl().FreeSurface(surface);
 }
 
 }  // namespace console::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/platform/window/sdl_library.h"
 #include "console/platform/window/window_icon.h"
 
 namespace console::platform {
@@ -14,7 +15,7 @@ constexpr char windowTitle[] = "Combustion — équations de combustion";
 // The largest whole factor, up to the one asked for, whose window fits the usable desktop.
 int fittingScale(int wanted, bool fourThirds) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
+    if (sdl().GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
     int scale = std::max(1, wanted);
     while (scale > 1 && (scale * pictureWidth > usable.w || pictureAreaHeight(scale, fourThirds) > usable.h)) --scale;
     return scale;
@@ -23,45 +24,46 @@ int fittingScale(int wanted, bool fourThirds) {
 }  // namespace
 
 std::unique_ptr<WindowPresenter> WindowPresenter::open(const WindowOptions& options, std::string& error) {
+    if (!loadSdl(error)) return nullptr;
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter());
     presenter->fourThirds_ = options.fourThirds;
     // Nearest-pixel scaling: every pixel of the picture a sharp block of device pixels.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const int scale = fittingScale(options.scale, options.fourThirds);
-    presenter->window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * pictureWidth,
+    presenter->window_ = sdl().CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * pictureWidth,
                                           pictureAreaHeight(scale, options.fourThirds),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (presenter->window_ == nullptr) {
-        error = std::string("impossible d'ouvrir une fenêtre : ") + SDL_GetError();
+        error = std::string("impossible d'ouvrir une fenêtre : ") + sdl().GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(presenter->window_, pictureWidth, pictureHeight);
+    sdl().SetWindowMinimumSize(presenter->window_, pictureWidth, pictureHeight);
     setWindowIcon(presenter->window_);
-    presenter->renderer_ = SDL_CreateRenderer(presenter->window_, -1, 0);
+    presenter->renderer_ = sdl().CreateRenderer(presenter->window_, -1, 0);
     if (presenter->renderer_ == nullptr) {
-        error = std::string("impossible de dessiner dans la fenêtre : ") + SDL_GetError();
+        error = std::string("impossible de dessiner dans la fenêtre : ") + sdl().GetError();
         return nullptr;
     }
-    presenter->texture_ = SDL_CreateTexture(presenter->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+    presenter->texture_ = sdl().CreateTexture(presenter->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                             pictureWidth, pictureHeight);
     if (presenter->texture_ == nullptr) {
-        error = std::string("impossible de dessiner dans la fenêtre : ") + SDL_GetError();
+        error = std::string("impossible de dessiner dans la fenêtre : ") + sdl().GetError();
         return nullptr;
     }
-    SDL_SetTextureScaleMode(presenter->texture_, SDL_ScaleModeNearest);
+    sdl().SetTextureScaleMode(presenter->texture_, SDL_ScaleModeNearest);
     return presenter;
 }
 
 WindowPresenter::~WindowPresenter() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) sdl().DestroyTexture(texture_);
+    if (renderer_ != nullptr) sdl().DestroyRenderer(renderer_);
+    if (window_ != nullptr) sdl().DestroyWindow(window_);
 }
 
 PictureLayout WindowPresenter::layout() const {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+    if (sdl().GetRendererOutputSize(renderer_, &width, &height) != 0) sdl().GetWindowSize(window_, &width, &height);
     return pictureLayout(width, height, fourThirds_);
 }
 
@@ -77,16 +79,16 @@ bool WindowPresenter::present(const VideoAdapter& video) {
         if (flash_) {
             for (std::size_t i = 0; i < shown_.size(); ++i) shown_[i] = picture_[i] ^ 0xFFFFFFu;
         }
-        SDL_UpdateTexture(texture_, nullptr, flash_ ? shown_.data() : picture_.data(), pictureWidth * 4);
+        sdl().UpdateTexture(texture_, nullptr, flash_ ? shown_.data() : picture_.data(), pictureWidth * 4);
     }
     const std::uint32_t letterbox = flash_ ? border ^ 0xFFFFFFu : border;
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox >> 16), static_cast<Uint8>(letterbox >> 8),
+    sdl().SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox >> 16), static_cast<Uint8>(letterbox >> 8),
                            static_cast<Uint8>(letterbox), SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
+    sdl().RenderClear(renderer_);
     const PictureLayout where = layout();
     const SDL_Rect target{where.x, where.y, where.width, where.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    sdl().RenderCopy(renderer_, texture_, nullptr, &target);
+    sdl().RenderPresent(renderer_);
     return true;
 }
 
@@ -97,39 +99,39 @@ void WindowPresenter::setFlash(bool flash) {
 }
 
 void WindowPresenter::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
 }
 
 void WindowPresenter::toggleAspect() {
     fourThirds_ = !fourThirds_;
     dirty_ = true;
-    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const Uint32 flags = sdl().GetWindowFlags(window_);
     if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
     // A window of its own size takes the new shape at the factor it shows.
     int windowWidth = 0;
     int windowHeight = 0;
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0) return;
+    sdl().GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0) return;
     const PictureLayout shown = pictureLayout(drawableWidth, drawableHeight, !fourThirds_);
     const double pointsPerPixel = static_cast<double>(windowWidth) / drawableWidth;
-    SDL_SetWindowSize(window_, static_cast<int>(std::lround(shown.factor * pictureWidth * pointsPerPixel)),
+    sdl().SetWindowSize(window_, static_cast<int>(std::lround(shown.factor * pictureWidth * pointsPerPixel)),
                       static_cast<int>(std::lround(pictureAreaHeight(shown.factor, fourThirds_) * pointsPerPixel)));
 }
 
-void WindowPresenter::setTitle(const std::string& utf8) { SDL_SetWindowTitle(window_, utf8.empty() ? windowTitle : utf8.c_str()); }
+void WindowPresenter::setTitle(const std::string& utf8) { sdl().SetWindowTitle(window_, utf8.empty() ? windowTitle : utf8.c_str()); }
 
 std::vector<std::uint32_t> WindowPresenter::readFrame(int& width, int& height) const {
     width = 0;
     height = 0;
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+    if (sdl().GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) != 0) return {};
+    if (sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) != 0) return {};
     for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
     width = w;
     height = h;
