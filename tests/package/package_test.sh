@@ -47,8 +47,26 @@ desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 command="$(sed -n 's/^Exec=//p' "$entry")"
 [ "$command" = "combustion --window" ] || fail "the desktop entry runs $command"
 
+# The window opens SDL2 with dlopen, so that the other front ends start without its libraries: the
+# program is not linked with it, and the package depends on an SDL2 with every function the
+# program looks up, by the versions of Debian's symbols file for the library.
+if readelf -d "$program" | grep -q 'NEEDED.*libSDL2'; then fail "the program is linked with SDL2"; fi
+has_window=false
+grep -q 'libSDL2-2\.0\.so\.0' "$program" && has_window=true
+if $has_window; then
+    symbols="$(dpkg-query --control-path libsdl2-2.0-0 symbols)"
+    needed="$(LC_ALL=C join <(strings "$program" | grep -x 'SDL_[A-Za-z0-9_]*' | LC_ALL=C sort -u) \
+        <(sed -n 's/^ \(SDL_[A-Za-z0-9_]*\)@Base \([^ ]*\).*/\1 \2/p' "$symbols" | LC_ALL=C sort) |
+        cut -d ' ' -f 2 | sort -V | tail -n 1)"
+    [ -n "$needed" ] || fail "no SDL function of $symbols found in the program"
+    floor="$(grep -o 'libsdl2-2\.0-0 (>= [^)]*)' <<<"$depends" | sed 's/.*>= //; s/)$//')"
+    [ -n "$floor" ] || fail "Depends has no versioned libsdl2-2.0-0: $depends"
+    dpkg --compare-versions "$floor" ge "$needed" ||
+        fail "Depends asks for SDL2 $floor, the functions the program opens need $needed"
+fi
+
 # The entry's command as a launcher runs it: from the menu, input from /dev/null, output to a log.
-if ! readelf -d "$program" | grep -q 'NEEDED.*libSDL2'; then
+if ! $has_window; then
     echo "package test: SKIPPED the desktop entry's command: this build has no window front end" >&2
     echo "package test: passed" >&2
     exit 0
