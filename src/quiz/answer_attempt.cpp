@@ -12,7 +12,16 @@ namespace {
 constexpr std::string_view entryRowBlank = "                       ";  // columns 1 to 23 of the entry row
 constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
 
-bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
+// Compared byte by byte, in line: the texts are two bytes, a call of memcmp costs more.
+bool isOpen(const AnswerSlot& slot) {
+    const std::string& shown = slot.shownText;
+    const std::string& placeholder = slot.placeholder;
+    if (shown.size() != placeholder.size()) return false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != placeholder[i]) return false;
+    }
+    return true;
+}
 
 // The slot shows the two characters after the sign position of the number's text.
 std::string shownTextOf(Single value) { return std::string(numberTextBuffer(value).text().substr(1, 2)); }

@@ -247,6 +247,15 @@ NumberTextBuffer numberTextBuffer(Single v) {
     if (magnitude < 1e7f) {
         const auto whole = static_cast<std::uint32_t>(magnitude);
         if (static_cast<float>(whole) == magnitude) {
+            if (whole < 10) {
+                text.put(static_cast<char>('0' + whole));
+                return buffer;
+            }
+            if (whole < 100) {
+                text.put(static_cast<char>('0' + whole / 10));
+                text.put(static_cast<char>('0' + whole % 10));
+                return buffer;
+            }
             char digits[8];
             std::size_t count = 0;
             for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
