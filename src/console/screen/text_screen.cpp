@@ -99,6 +99,7 @@ bool controlIn(const char* bytes) {
         return std::min({byte(0), byte(n / 2), byte(n - 1)}) < 0x20;
     }
     if (n < 8) return controlIn<std::uint32_t>(bytes) || controlIn<std::uint32_t>(bytes + n - 4);
+    if (n <= 16) return controlIn<std::uint64_t>(bytes) || controlIn<std::uint64_t>(bytes + n - 8);
     for (std::size_t i = 0; i + 8 < n; i += 8) {
         if (controlIn<std::uint64_t>(bytes + i)) return true;
     }
@@ -180,8 +181,10 @@ void printLine(std::string_view text) {
     TextScreen& s = textScreen();
     if (s.outputRedirected) {
         // The usual line, which starts a row or fits on it and holds no control code: one write.
-        const int room = s.outputColumn > s.columns ? 0 : s.columns + 1 - s.outputColumn;
-        const bool fits = s.outputColumn == 1 || (text.size() <= static_cast<std::size_t>(room) && text.size() < 256);
+        const int column = s.outputColumn;
+        const bool fits = column == 1 || (column <= s.columns &&
+                                          text.size() <= static_cast<std::size_t>(s.columns + 1 - column) &&
+                                          text.size() < 256);
         if (fits && !holdsControlCode(text) && console().machine.writeStandardOutputLineInPlace(text)) {
             s.outputColumn = 1;
             return;
