@@ -33,7 +33,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int runsPerLength = 3;
+constexpr int runsPerLength = 5;
 constexpr int judgedLength = 100000;
 constexpr const char* launchMode = "--launch";
 constexpr const char* cat = "/bin/cat";
