@@ -12,19 +12,10 @@ namespace {
 constexpr std::string_view entryRowBlank = "                       ";  // columns 1 to 23 of the entry row
 constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
 
-// Compared byte by byte, in line: the texts are two bytes, a call of memcmp costs more.
-bool isOpen(const AnswerSlot& slot) {
-    const std::string& shown = slot.shownText;
-    const std::string& placeholder = slot.placeholder;
-    if (shown.size() != placeholder.size()) return false;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] != placeholder[i]) return false;
-    }
-    return true;
-}
+bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
 
 // The slot shows the two characters after the sign position of the number's text.
-std::string shownTextOf(Single value) { return std::string(numberTextBuffer(value).text().substr(1, 2)); }
+void showNumberIn(AnswerSlot& slot) { slot.shownText = numberTextBuffer(slot.enteredValue).text().substr(1, 2); }
 
 // Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
 // their constant arguments cost a fraction of the calls (the scripted mode's throughput).
@@ -43,7 +34,7 @@ void check(AnswerSlot& slot, Wide expected) {
 [[gnu::flatten]] void drawSlots(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
         locate(equationRow, slot.column);
-        printLine(slot.shownText);
+        printLine(slot.shownText.view());
     }
 }
 
@@ -61,7 +52,7 @@ bool runAttempt(QuizState& state) {
         if (!isOpen(slot)) continue;
         locate(entryRow, 1);
         slot.enteredValue = readNumber(slot.prompt);
-        slot.shownText = shownTextOf(slot.enteredValue);
+        showNumberIn(slot);
         drawSlots(state);
     }
     blankEntryRow();

@@ -21,10 +21,10 @@ constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H"
 
 QuizState makeQuizState() {
     QuizState state;
-    state.slots[slotA] = AnswerSlot{'a', "a ", "a= ", 1, "", Single{}};
-    state.slots[slotB] = AnswerSlot{'b', "b ", "b=", 12, "", Single{}};
-    state.slots[slotC] = AnswerSlot{'c', "c ", "c=", 20, "", Single{}};
-    state.slots[slotD] = AnswerSlot{'d', "d ", "d=", 30, "", Single{}};
+    state.slots[slotA] = AnswerSlot{'a', SlotText("a "), "a= ", 1, {}, Single{}};
+    state.slots[slotB] = AnswerSlot{'b', SlotText("b "), "b=", 12, {}, Single{}};
+    state.slots[slotC] = AnswerSlot{'c', SlotText("c "), "c=", 20, {}, Single{}};
+    state.slots[slotD] = AnswerSlot{'d', SlotText("d "), "d=", 30, {}, Single{}};
     return state;
 }
 

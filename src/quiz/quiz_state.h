@@ -1,7 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "console/numbers/single.h"
 
@@ -13,13 +14,36 @@ using console::Single;
 inline constexpr int equationRow = 10;
 inline constexpr int entryRow = 14;
 
+// What a slot shows: at most two characters, kept in place, as the slots are drawn six times an
+// equation.
+class SlotText {
+public:
+    SlotText() = default;
+    SlotText(std::string_view text) { *this = text; }  // implicit: set from a plain text
+    SlotText& operator=(std::string_view text) {
+        length_ = std::min(text.size(), bytes_.size());
+        bytes_ = {};
+        std::copy_n(text.data(), length_, bytes_.data());
+        return *this;
+    }
+    std::string_view view() const { return {bytes_.data(), length_}; }
+    // The unused byte is always zero, so the bytes and the length say it all.
+    friend bool operator==(const SlotText& a, const SlotText& b) {
+        return a.length_ == b.length_ && a.bytes_ == b.bytes_;
+    }
+
+private:
+    std::array<char, 2> bytes_{};
+    std::size_t length_ = 0;
+};
+
 // One coefficient of the equation, as asked, shown and checked.
 struct AnswerSlot {
     char letter = 'a';
-    std::string placeholder;  // shown while the slot is open: the letter and a space
-    std::string prompt;
+    SlotText placeholder;  // shown while the slot is open: the letter and a space
+    std::string_view prompt;
     int column = 1;  // where the slot is drawn on the equation row
-    std::string shownText;
+    SlotText shownText;
     Single enteredValue;
 };
 

@@ -23,7 +23,7 @@ protected:
         EXPECT_TRUE(session.host.scriptDone()) << "not every typed line was asked for: " << typed;
         return solved;
     }
-    std::string shown(quiz::SlotIndex i) const { return state.slots[i].shownText; }
+    std::string shown(quiz::SlotIndex i) const { return std::string(state.slots[i].shownText.view()); }
 };
 
 TEST_F(AnswerAttemptTest, FirstAttemptAsksNothingThenTheRightCoefficientsSolveTheEquation) {

@@ -52,7 +52,7 @@ public:
                 handle(readInputByte());
             }
         }
-        return line_.text;
+        return std::move(line_.text);
     }
 
 private:
@@ -145,15 +145,15 @@ private:
     }
 
     void putGroupIntoLine() {
-        if (line_.pendingGroup.empty()) return;
-        const std::string group = std::move(line_.pendingGroup);
-        line_.pendingGroup.clear();
+        std::string& group = line_.pendingGroup;
+        if (group.empty()) return;
         std::string& text = line_.text;
         const std::size_t before = line_.position;
         const std::size_t lengthBefore = text.size();
         const std::size_t grownLength =
             line_.insertMode ? text.size() + group.size() : std::max(text.size(), before + group.size());
         if (grownLength > EntryLine::maximumLength) {
+            group.clear();
             ringBell();
             return;
         }
@@ -165,6 +165,7 @@ private:
             text.replace(before, std::min(group.size(), text.size() - before), group);
         }
         line_.position += group.size();
+        group.clear();
         redraw(before, before, lengthBefore);
     }
 
