@@ -19,7 +19,7 @@ void showNumberIn(AnswerSlot& slot) { slot.shownText = numberTextBuffer(slot.ent
 
 // Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
 // their constant arguments cost a fraction of the calls (the scripted mode's throughput).
-[[gnu::flatten]] void blankEntryRow() {
+[[gnu::flatten, gnu::noinline]] void blankEntryRow() {
     locate(entryRow, 1);
     printLine(entryRowBlank);
 }

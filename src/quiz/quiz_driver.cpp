@@ -17,6 +17,12 @@ constexpr std::string_view instructionLine = "Equilibrez l'\x82quation bilan sui
 constexpr std::string_view coefficientNote = "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles";
 constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H";
 
+// Flattened, as the equation's screen; kept out of line, or its calls would not be inlined.
+[[gnu::flatten, gnu::noinline]] void showAttemptCount(const QuizState& state) {
+    locate(1, 35);
+    printNumberLine(state.failedAttempts);
+}
+
 }  // namespace
 
 QuizState makeQuizState() {
@@ -68,8 +74,7 @@ void runQuiz() {
     for (;;) {
         startEquation(state);
         for (;;) {
-            locate(1, 35);
-            printNumberLine(state.failedAttempts);
+            showAttemptCount(state);
             const bool solved = runAttempt(state);
             state.failedAttempts = Single(state.failedAttempts + 1);
             if (solved) {

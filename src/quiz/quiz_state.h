@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "console/numbers/single.h"
@@ -21,12 +22,13 @@ public:
     SlotText() = default;
     SlotText(std::string_view text) { *this = text; }  // implicit: set from a plain text
     SlotText& operator=(std::string_view text) {
-        length_ = std::min(text.size(), bytes_.size());
+        length_ = static_cast<std::uint8_t>(std::min(text.size(), bytes_.size()));
         bytes_ = {};
         std::copy_n(text.data(), length_, bytes_.data());
         return *this;
     }
-    std::string_view view() const { return {bytes_.data(), length_}; }
+    // The bound, which always holds, tells the compiler the text is short.
+    std::string_view view() const { return {bytes_.data(), std::min<std::size_t>(length_, bytes_.size())}; }
     // The unused byte is always zero, so the bytes and the length say it all.
     friend bool operator==(const SlotText& a, const SlotText& b) {
         return a.length_ == b.length_ && a.bytes_ == b.bytes_;
@@ -34,7 +36,7 @@ public:
 
 private:
     std::array<char, 2> bytes_{};
-    std::size_t length_ = 0;
+    std::uint8_t length_ = 0;
 };
 
 // One coefficient of the equation, as asked, shown and checked.

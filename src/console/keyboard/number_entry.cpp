@@ -299,15 +299,21 @@ private:
     bool accepted_ = false;
 };
 
+// Flattened and out of line, as the quiz's screens drawn at every equation: the text screen's
+// calls inlined cost a fraction of the calls.
+[[gnu::flatten, gnu::noinline]] void writePrompt(std::string_view prompt) {
+    writeText(prompt);
+    putChar('?');
+    putChar(' ');
+}
+
 }  // namespace
 
 std::string editLine() { return LineEditor().run(); }
 
 Single readNumber(std::string_view prompt) {
     for (;;) {
-        writeText(prompt);
-        putChar('?');
-        putChar(' ');
+        writePrompt(prompt);
         const std::string line = editLine();
         newLine();
         const ParseOutcome outcome = parseNumber(line);
