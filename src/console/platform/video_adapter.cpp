@@ -153,7 +153,11 @@ void VideoAdapter::scrollUp(int lines, int top, int left, int bottom, int right,
         } else if (blankRow != nullptr) {
             std::memcpy(static_cast<void*>(target), blankRow, count * sizeof(Cell));
         } else {
-            std::fill(target, target + count, blank);
+            // As one 32-bit word a cell, which the compiler fills many cells at a time.
+            static_assert(sizeof(Cell) == sizeof(std::uint32_t));
+            std::uint32_t word = 0;
+            std::memcpy(&word, &blank, sizeof word);
+            for (std::size_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(target + i), &word, sizeof word);
             blankRow = target;
         }
         if (wholeRows) {
