@@ -303,8 +303,7 @@ private:
 // calls inlined cost a fraction of the calls.
 [[gnu::flatten, gnu::noinline]] void writePrompt(std::string_view prompt) {
     writeText(prompt);
-    putChar('?');
-    putChar(' ');
+    writeText("? ");  // putChar for each, in one call
 }
 
 }  // namespace

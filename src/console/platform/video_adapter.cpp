@@ -78,7 +78,9 @@ const Cell& VideoAdapter::cell(int row, int column) const {
 
 void VideoAdapter::writeCharacter(std::uint8_t character, std::uint8_t color) {
     if (cursorRow_ < 1 || cursorRow_ > rows || cursorColumn_ < 1 || cursorColumn_ > columns_) return;
-    Cell& c = at(cursorRow_, cursorColumn_);
+    // Within the grid, as just checked: no clamping, as at() would do.
+    rowWritten(cursorRow_);
+    Cell& c = cells_[static_cast<std::size_t>(cursorRow_ - 1)][static_cast<std::size_t>(cursorColumn_ - 1)];
     if (graphicsMode()) {
         c = Cell{character, static_cast<std::uint8_t>(color & 0x03), 0, 0};
     } else {
