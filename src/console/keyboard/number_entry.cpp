@@ -52,7 +52,7 @@ public:
                 handle(readInputByte());
             }
         }
-        return std::move(line_.text);
+        return std::string(line_.text.view());
     }
 
 private:
@@ -117,7 +117,7 @@ private:
 
     void type(std::uint8_t c) {
         if (line_.pendingGroup.size() >= EntryLine::groupSize) putGroupIntoLine();
-        line_.pendingGroup += static_cast<char>(c);
+        line_.pendingGroup.push_back(static_cast<char>(c));
     }
 
     void edit(std::uint8_t code) {
@@ -145,9 +145,9 @@ private:
     }
 
     void putGroupIntoLine() {
-        std::string& group = line_.pendingGroup;
+        auto& group = line_.pendingGroup;
         if (group.empty()) return;
-        std::string& text = line_.text;
+        auto& text = line_.text;
         const std::size_t before = line_.position;
         const std::size_t lengthBefore = text.size();
         const std::size_t grownLength =
@@ -158,11 +158,11 @@ private:
             return;
         }
         if (before == text.size()) {
-            text += group;  // typing at the end, the usual case: inserting and overtyping agree
+            text.append(group.view());  // typing at the end, the usual case: inserting and overtyping agree
         } else if (line_.insertMode) {
-            text.insert(before, group);
+            text.insert(before, group.view());
         } else {
-            text.replace(before, std::min(group.size(), text.size() - before), group);
+            text.replace(before, std::min(group.size(), text.size() - before), group.view());
         }
         line_.position += group.size();
         group.clear();
@@ -172,7 +172,7 @@ private:
     // Rewrites the line from where the change starts, blanks what it gave up, and steps back to
     // the cursor's cell. The echo is on the display even when the output is redirected.
     void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
-        const std::string& text = line_.text;
+        const auto& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
         for (std::size_t i = changeStart; i < text.size(); ++i) echoChar(static_cast<std::uint8_t>(text[i]));
         if (text.size() < lengthBefore) {
@@ -198,7 +198,7 @@ private:
     void wrapFix() {
         TextScreen& s = textScreen();
         if (s.cursorColumn <= s.columns) return;
-        const std::string& text = line_.text;
+        const auto& text = line_.text;
         echoChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
         stepBack();
     }
@@ -220,7 +220,7 @@ private:
     }
 
     void moveWordLeft() {
-        const std::string& text = line_.text;
+        const auto& text = line_.text;
         std::size_t i = line_.position;
         while (i > 0 && !isWordCharacter(static_cast<std::uint8_t>(text[i - 1]))) --i;
         while (i > 0 && isWordCharacter(static_cast<std::uint8_t>(text[i - 1]))) --i;
@@ -228,7 +228,7 @@ private:
     }
 
     void moveWordRight() {
-        const std::string& text = line_.text;
+        const auto& text = line_.text;
         std::size_t i = line_.position;
         while (i < text.size() && isWordCharacter(static_cast<std::uint8_t>(text[i]))) ++i;
         while (i < text.size() && !isWordCharacter(static_cast<std::uint8_t>(text[i]))) ++i;
@@ -237,7 +237,7 @@ private:
 
     void eraseFromCursor() {
         const std::size_t lengthBefore = line_.text.size();
-        line_.text.resize(line_.position);
+        line_.text.shrink(line_.position);
         redraw(line_.position, line_.position, lengthBefore);
     }
 
@@ -262,7 +262,7 @@ private:
     }
 
     void backspaceOnce() {
-        std::string& text = line_.text;
+        auto& text = line_.text;
         if (text.empty()) return;
         const std::size_t before = line_.position;
         const std::size_t lengthBefore = text.size();
@@ -272,7 +272,7 @@ private:
     }
 
     void deleteAtCursor() {
-        std::string& text = line_.text;
+        auto& text = line_.text;
         if (line_.position >= text.size()) return;
         const std::size_t lengthBefore = text.size();
         text.erase(line_.position, 1);
@@ -290,7 +290,7 @@ private:
         const int column = s.cursorColumn;
         moveToEnd();
         moveCursor(row, column);
-        if (s.outputRedirected) writeText(line_.text);
+        if (s.outputRedirected) writeText(line_.text.view());
         accepted_ = true;
     }
 

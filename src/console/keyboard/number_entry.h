@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -8,16 +12,53 @@
 
 namespace console {
 
+// A text of at most Capacity bytes, kept in place: a line is edited a few bytes at a time, and a
+// string's general code costs more than the edits. Callers keep within the capacity.
+template <std::size_t Capacity>
+class BoundedText {
+public:
+    std::size_t size() const { return length_; }
+    bool empty() const { return length_ == 0; }
+    char operator[](std::size_t i) const { return bytes_[i]; }
+    std::string_view view() const { return {bytes_.data(), length_}; }
+
+    void clear() { length_ = 0; }
+    void push_back(char c) {
+        assert(length_ < Capacity);
+        bytes_[length_++] = c;
+    }
+    void assign(std::size_t count, char c) {
+        assert(count <= Capacity);
+        std::fill_n(bytes_.data(), count, c);
+        length_ = count;
+    }
+    // The `count` bytes at `at` become `text` (an insertion when count is 0).
+    void replace(std::size_t at, std::size_t count, std::string_view text) {
+        assert(at + count <= length_ && length_ - count + text.size() <= Capacity);
+        std::memmove(bytes_.data() + at + text.size(), bytes_.data() + at + count, length_ - at - count);
+        if (!text.empty()) std::memcpy(bytes_.data() + at, text.data(), text.size());
+        length_ = length_ - count + text.size();
+    }
+    void insert(std::size_t at, std::string_view text) { replace(at, 0, text); }
+    void append(std::string_view text) { replace(length_, 0, text); }
+    void erase(std::size_t at, std::size_t count) { replace(at, count, {}); }
+    void shrink(std::size_t length) { length_ = std::min(length, length_); }
+
+private:
+    std::array<char, Capacity> bytes_;  // only the first length_ are ever read
+    std::size_t length_ = 0;
+};
+
 // The line being typed at a prompt. `position` is the index of the cursor, `length` is text's size.
 struct EntryLine {
     static constexpr std::size_t maximumLength = 255;
     static constexpr std::size_t groupSize = 16;
 
-    std::string text;
+    BoundedText<maximumLength> text;
     std::size_t position = 0;
     bool insertMode = false;
     // Typed characters already taken from the keyboard, not yet put into the line.
-    std::string pendingGroup;
+    BoundedText<groupSize> pendingGroup;
 };
 
 // Writes the prompt and "? ", lets the user type and edit one line, and asks again ("Redo from
