@@ -40,7 +40,11 @@ public:
         length_ = length_ - count + text.size();
     }
     void insert(std::size_t at, std::string_view text) { replace(at, 0, text); }
-    void append(std::string_view text) { replace(length_, 0, text); }
+    // Typing at the end, the usual edit: a few bytes, copied one by one.
+    void append(std::string_view text) {
+        assert(length_ + text.size() <= Capacity);
+        for (const char c : text) bytes_[length_++] = c;
+    }
     void erase(std::size_t at, std::size_t count) { replace(at, count, {}); }
     void shrink(std::size_t length) { length_ = std::min(length, length_); }
 
