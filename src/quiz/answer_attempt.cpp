@@ -32,9 +32,11 @@ void check(AnswerSlot& slot, Wide expected) {
 
 // Flattened: see blankEntryRow.
 [[gnu::flatten]] void drawSlots(const QuizState& state) {
-    for (const AnswerSlot& slot : state.slots) {
-        locate(equationRow, slot.column);
-        printLine(slot.shownText.view());
+    // Unrolled, so that each slot's place is a constant.
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < state.slots.size(); ++i) {
+        locate(equationRow, slotColumns[i]);
+        printLine(state.slots[i].shownText.view());
     }
 }
 

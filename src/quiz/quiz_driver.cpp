@@ -27,10 +27,10 @@ constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H"
 
 QuizState makeQuizState() {
     QuizState state;
-    state.slots[slotA] = AnswerSlot{'a', SlotText("a "), "a= ", 1, {}, Single{}};
-    state.slots[slotB] = AnswerSlot{'b', SlotText("b "), "b=", 12, {}, Single{}};
-    state.slots[slotC] = AnswerSlot{'c', SlotText("c "), "c=", 20, {}, Single{}};
-    state.slots[slotD] = AnswerSlot{'d', SlotText("d "), "d=", 30, {}, Single{}};
+    state.slots[slotA] = AnswerSlot{'a', SlotText("a "), "a= ", {}, Single{}};
+    state.slots[slotB] = AnswerSlot{'b', SlotText("b "), "b=", {}, Single{}};
+    state.slots[slotC] = AnswerSlot{'c', SlotText("c "), "c=", {}, Single{}};
+    state.slots[slotD] = AnswerSlot{'d', SlotText("d "), "d=", {}, Single{}};
     return state;
 }
 

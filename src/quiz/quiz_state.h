@@ -44,12 +44,13 @@ struct AnswerSlot {
     char letter = 'a';
     SlotText placeholder;  // shown while the slot is open: the letter and a space
     std::string_view prompt;
-    int column = 1;  // where the slot is drawn on the equation row
     SlotText shownText;
     Single enteredValue;
 };
 
 enum SlotIndex : std::size_t { slotA = 0, slotB = 1, slotC = 2, slotD = 3 };
+// Where the slots a, b, c and d are drawn on the equation row.
+inline constexpr std::array<int, 4> slotColumns = {1, 12, 20, 30};
 
 // Everything the quiz keeps for the whole run; nothing of it is ever reset.
 struct QuizState {
