@@ -18,7 +18,8 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 void showNumberIn(AnswerSlot& slot) { slot.shownText = numberTextBuffer(slot.enteredValue).text().substr(1, 2); }
 
 // Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
-// their constant arguments cost a fraction of the calls (the scripted mode's throughput).
+// their constant arguments cost a fraction of the calls (the scripted mode's throughput). Kept out
+// of line: inlined into its caller, its own calls would not be inlined.
 [[gnu::flatten, gnu::noinline]] void blankEntryRow() {
     locate(entryRow, 1);
     printLine(entryRowBlank);
