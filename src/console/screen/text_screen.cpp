@@ -165,8 +165,13 @@ namespace {
 // printLine but for the usual redirected line; out of line, so that the usual one saves no
 // registers for the calls it never makes.
 [[gnu::noinline]] void printLineOneByOne(std::string_view text) {
-    if (textScreen().outputRedirected) {
+    TextScreen& s = textScreen();
+    if (s.outputRedirected) {
         fitRule(text.size());
+        // Moved to a row of its own, it is most often the usual line after all.
+        if (s.outputColumn == 1 && !holdsControlCode(text) && console().machine.writeStandardOutputLineInPlace(text)) {
+            return;
+        }
         writeText(text);
         newLine();
         return;
