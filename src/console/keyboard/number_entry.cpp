@@ -42,7 +42,8 @@ public:
     LineEditor()
         : fromKeyboard_(console().machine.standardInputIsConsole()) {}
 
-    std::string run() {
+    // The accepted line, valid while the editor lives.
+    std::string_view run() {
         wrapFix();
         while (!accepted_) {
             if (fromKeyboard_) {
@@ -52,7 +53,7 @@ public:
                 handle(readInputByte());
             }
         }
-        return std::string(line_.text.view());
+        return line_.text.view();
     }
 
 private:
@@ -308,12 +309,13 @@ private:
 
 }  // namespace
 
-std::string editLine() { return LineEditor().run(); }
+std::string editLine() { return std::string(LineEditor().run()); }
 
 Single readNumber(std::string_view prompt) {
     for (;;) {
         writePrompt(prompt);
-        const std::string line = editLine();
+        LineEditor editor;
+        const std::string_view line = editor.run();
         newLine();
         const ParseOutcome outcome = parseNumber(line);
         switch (outcome.kind) {
