@@ -106,6 +106,15 @@ bool controlIn(const char* bytes) {
     return controlIn<std::uint64_t>(bytes + n - 8);
 }
 
+// Redirected, a line that the caller found to fit on its row goes out with its CR LF in one move,
+// when it holds no control code and the output buffer has room; false, with nothing written,
+// otherwise.
+[[gnu::always_inline]] inline bool writeUsualLine(TextScreen& s, std::string_view text) {
+    if (holdsControlCode(text) || !console().machine.writeStandardOutputLineInPlace(text)) return false;
+    s.outputColumn = 1;
+    return true;
+}
+
 // Redirected, a text without control codes goes out in one write, counted in the output column;
 // nothing else differs from writing it a character at a time.
 bool writePlainRedirected(TextScreen& s, std::string_view text) {
@@ -169,9 +178,7 @@ namespace {
     if (s.outputRedirected) {
         fitRule(text.size());
         // Moved to a row of its own, it is most often the usual line after all.
-        if (s.outputColumn == 1 && !holdsControlCode(text) && console().machine.writeStandardOutputLineInPlace(text)) {
-            return;
-        }
+        if (s.outputColumn == 1 && writeUsualLine(s, text)) return;
         writeText(text);
         newLine();
         return;
@@ -190,10 +197,7 @@ void printLine(std::string_view text) {
         const bool fits = column == 1 || (column <= s.columns &&
                                           text.size() <= static_cast<std::size_t>(s.columns + 1 - column) &&
                                           text.size() < 256);
-        if (fits && !holdsControlCode(text) && console().machine.writeStandardOutputLineInPlace(text)) {
-            s.outputColumn = 1;
-            return;
-        }
+        if (fits && writeUsualLine(s, text)) return;
     }
     printLineOneByOne(text);
 }
@@ -318,16 +322,14 @@ void redrawBottomRow() {
         return;
     }
     std::string row;
-    {
-        for (std::size_t key = 0; key < s.functionKeyTexts.size(); ++key) {
-            std::string label = s.functionKeyTexts[key].substr(0, 6);
-            label.resize(6, ' ');
-            row += static_cast<char>('1' + key);
-            row += label;
-            row += ' ';
-        }
-        row.resize(columns, ' ');
+    for (std::size_t key = 0; key < s.functionKeyTexts.size(); ++key) {
+        std::string label = s.functionKeyTexts[key].substr(0, 6);
+        label.resize(6, ' ');
+        row += static_cast<char>('1' + key);
+        row += label;
+        row += ' ';
     }
+    row.resize(columns, ' ');
     video().writeCharacters(s.rows, 1, row, s.textColor);
 }
 
