@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,74 @@ CommandLine mistake(std::string text) {
     return commandLine;
 }
 
-std::string quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+// The length of the well-formed UTF-8 character at the start of `text`, or 0 when its first byte
+// starts none (overlong forms, surrogates and values past 10FFFFh included).
+std::size_t utf8CharacterLength(std::string_view text) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    if (length == 0 || text.size() < length) return 0;
+    if (byteAt(1) < low || byteAt(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byteAt(i) < 0x80 || byteAt(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// An argument as the message shows it: control characters (C0, DEL and C1) and bytes that are not
+// UTF-8 as C escapes, so that no argument can break the line or send a sequence to the terminal.
+std::string printable(std::string_view text) {
+    std::string shown;
+    const auto escapeByte = [&](unsigned char byte) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += digits[byte >> 4];
+        shown += digits[byte & 0x0F];
+    };
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.front());
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += static_cast<char>(byte);
+            text.remove_prefix(1);
+            continue;
+        }
+        if (byte < 0x80) {
+            switch (byte) {
+                case '\a': shown += "\\a"; break;
+                case '\b': shown += "\\b"; break;
+                case '\t': shown += "\\t"; break;
+                case '\n': shown += "\\n"; break;
+                case '\v': shown += "\\v"; break;
+                case '\f': shown += "\\f"; break;
+                case '\r': shown += "\\r"; break;
+                case 0x1B: shown += "\\e"; break;
+                default: escapeByte(byte); break;
+            }
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::size_t length = utf8CharacterLength(text);
+        const bool c1Control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+        if (length == 0 || c1Control) {
+            for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) escapeByte(static_cast<unsigned char>(text[i]));
+            text.remove_prefix(std::max<std::size_t>(length, 1));
+            continue;
+        }
+        shown += text.substr(0, length);
+        text.remove_prefix(length);
+    }
+    return shown;
+}
+
+std::string quoted(std::string_view text) { return "« " + printable(text) + " »"; }
 
 }  // namespace
 

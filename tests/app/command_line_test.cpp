@@ -50,6 +50,13 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         {{""}, Request::mistake, false, false, "«  »"},
         {{"--", "--help"}, Request::mistake, false, false, "« --help »"},
         {{"--window", "extra"}, Request::mistake, false, false, "« extra »"},
+        // What the line shows of an argument can neither break it nor reach the terminal.
+        {{"--x\n\x1B[2J"}, Request::mistake, false, false, "« --x\\n\\e[2J »"},
+        {{"a\tb\r\x7F\x01"}, Request::mistake, false, false, "« a\\tb\\r\\x7F\\x01 »"},
+        {{"--\xC2\x9B" "31m"}, Request::mistake, false, false, "« --\\xC2\\x9B31m »"},
+        {{"--caf\xC3\xA9"}, Request::mistake, false, false, "« --café »"},
+        {{"--\xFF\xC3(\xED\xA0\x80"}, Request::mistake, false, false, "« --\\xFF\\xC3(\\xED\\xA0\\x80 »"},
+        {{"-\x1B"}, Request::mistake, false, false, "« -\\e »"},
     };
     for (const Case& c : cases) {
         std::string name;
