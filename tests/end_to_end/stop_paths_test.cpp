@@ -124,6 +124,10 @@ public:
         settle();
         return ending_;
     }
+    // Waits for the end alone, reading nothing more of a held output.
+    bool awaitEnded(std::chrono::milliseconds limit) {
+        return awaitCondition([&] { return ending_.has_value(); }, limit);
+    }
     // Waits until a signal sent to the program is no longer pending: its handler has run.
     bool awaitSignalTaken(int number, std::chrono::milliseconds limit = 10s) {
         return awaitCondition([&] { return (pendingSignals() & (1ull << (number - 1))) == 0; }, limit);
@@ -145,6 +149,8 @@ public:
     void signal(int number) { ::kill(program_, number); }
     // With standard output a pipe: stop reading it, so that the program meets a full pipe.
     void holdOutput(bool hold) { outputHeld_ = hold; }
+    // With standard output a pipe: read it a little at a time, with pauses, as a slow reader does.
+    void readSlowly(bool slow) { outputSlow_ = slow; }
     std::size_t outputPipeCapacity() const { return static_cast<std::size_t>(::fcntl(output_, F_GETPIPE_SZ)); }
 
     termios modes() const {
@@ -245,7 +251,19 @@ private:
         };
         drain(master_, fds[0].revents, screen_);
         drain(error_, fds[1].revents, errorText_);
-        if (!outputHeld_) drain(output_, fds[3].revents, outputText_);
+        if (!outputHeld_) {
+            if (outputSlow_ && output_ >= 0 && (fds[3].revents & (POLLIN | POLLHUP)) != 0) {
+                ::usleep(20'000);
+                const ssize_t got = ::read(output_, buffer, 4096);
+                if (got > 0) {
+                    outputText_.append(buffer, static_cast<std::size_t>(got));
+                } else {
+                    closeFd(output_);
+                }
+            } else {
+                drain(output_, fds[3].revents, outputText_);
+            }
+        }
         if (statuses_ >= 0 && (fds[2].revents & (POLLIN | POLLHUP)) != 0) {
             if (program_ <= 0) {
                 pid_t pid = 0;
@@ -272,6 +290,7 @@ private:
     int input_ = -1;
     int output_ = -1;
     bool outputHeld_ = false;
+    bool outputSlow_ = false;
     bool stopped_ = false;
     termios before_{};
     std::optional<Ending> ending_;
@@ -468,6 +487,43 @@ TEST(StopPaths, SigintInTheScriptedModeWritesOutThePendingTranscriptFirst) {
         EXPECT_GT(run.output().size(), heldByThePipe + 32768) << "the rest of the buffer after what the pipe held";
         EXPECT_LT(run.output().size(), session.transcript.size());
         EXPECT_TRUE(session.transcript.starts_with(run.output())) << "the transcript up to the signal, every byte once";
+    }
+}
+
+TEST(StopPaths, AStopSignalEndsTheProgramEvenWhenNobodyReadsItsOutput) {
+    const scripted_quiz::Session session = scripted_quiz::scriptedSession(2000, scripted_quiz::rightAnswer);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        {
+            SCOPED_TRACE("a reader that has stopped reading");
+            ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe, .inputBytes = session.input});
+            run.holdOutput(true);
+            ASSERT_TRUE(run.awaitSystemCall(SYS_write, STDOUT_FILENO));
+            run.signal(number);
+            // It would wait for ever if the write-out waited for the reader.
+            ASSERT_TRUE(run.awaitEnded(10s));
+            run.holdOutput(false);
+            const std::optional<Ending> ending = run.awaitEnd();
+            ASSERT_TRUE(ending.has_value());
+            EXPECT_EQ(*ending, killedBy(number));
+            EXPECT_TRUE(session.transcript.starts_with(run.output())) << "nothing written twice";
+        }
+        {
+            SCOPED_TRACE("a slow reader that keeps reading");
+            ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe, .inputBytes = session.input});
+            run.holdOutput(true);
+            ASSERT_TRUE(run.awaitSystemCall(SYS_write, STDOUT_FILENO));
+            const std::size_t heldByThePipe = run.outputPipeCapacity();
+            run.signal(number);
+            ASSERT_TRUE(run.awaitSignalTaken(number));
+            run.readSlowly(true);
+            run.holdOutput(false);
+            const std::optional<Ending> ending = run.awaitEnd(30s);
+            ASSERT_TRUE(ending.has_value());
+            EXPECT_EQ(*ending, killedBy(number));
+            EXPECT_GT(run.output().size(), heldByThePipe + 32768) << "the rest of the buffer after what the pipe held";
+            EXPECT_TRUE(session.transcript.starts_with(run.output())) << "the transcript up to the signal, every byte once";
+        }
     }
 }
 

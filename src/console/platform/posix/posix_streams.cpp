@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -53,20 +54,26 @@ bool isFault(int signal, const siginfo_t* info) {
     return synchronous && info != nullptr && info->si_code > 0;
 }
 
-// Signal-safe: all of it to descriptor 1, as far as it goes.
+// How long a stop by a signal keeps writing out the transcript while nothing of it is taken: a
+// reader that has stopped reading must not keep the program from ending.
+constexpr int stalledWriteMilliseconds = 250;
+
+// Signal-safe: all of it to descriptor 1, as far as it goes, until the reader takes nothing for
+// stalledWriteMilliseconds. A write waits only once poll() says there is room, and is at most
+// PIPE_BUF bytes, which a pipe with room takes whole without blocking.
 void writeOut(const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t wrote = ::write(STDOUT_FILENO, bytes, length);
+        pollfd watched{STDOUT_FILENO, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, stalledWriteMilliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+        const ssize_t wrote = ::write(STDOUT_FILENO, bytes, std::min<std::size_t>(length, PIPE_BUF));
         if (wrote > 0) {
             bytes += wrote;
             length -= static_cast<std::size_t>(wrote);
             continue;
         }
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd watched{STDOUT_FILENO, POLLOUT, 0};
-            if (::poll(&watched, 1, -1) >= 0 || errno == EINTR) continue;
-        }
+        if (wrote < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         return;
     }
 }
