@@ -34,7 +34,16 @@ std::optional<EntryCursor> entryCursorOf(const VideoAdapter& video, int rows, in
 
 }  // namespace
 
-ScreenPresenter::ScreenPresenter(ColorDepth depth, CursorAbilities cursor) : depth_(depth), cursorAbilities_(cursor) {}
+ScreenPresenter::ScreenPresenter(ColorDepth depth, CursorAbilities cursor, TerminalPalette palette)
+    : depth_(depth), cursorAbilities_(cursor), palette_(palette) {}
+
+TerminalColorPair ScreenPresenter::colorsOf(std::uint32_t foreground, std::uint32_t background) {
+    const auto key = std::pair(foreground, background);
+    if (const auto found = chosenColors_.find(key); found != chosenColors_.end()) return found->second;
+    const TerminalColorPair chosen = terminalPairOf(foreground, background, depth_, palette_);
+    chosenColors_.emplace(key, chosen);
+    return chosen;
+}
 
 void ScreenPresenter::invalidate(bool repaint) {
     everything_ = true;
@@ -74,9 +83,9 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
         for (int row = 1; row <= rowsShown; ++row) {
             for (int column = 1; column <= columnsShown; ++column) {
                 const Cell& cell = video.cell(row, column);
-                const Shown wanted{unicodeOfCodePage437(cell.character),
-                                   terminalColorOf(video.rgbOfPixel(cell.foreground), depth_),
-                                   terminalColorOf(video.rgbOfPixel(cell.background), depth_),
+                const TerminalColorPair colors =
+                    colorsOf(video.rgbOfPixel(cell.foreground), video.rgbOfPixel(cell.background));
+                const Shown wanted{unicodeOfCodePage437(cell.character), colors.foreground, colors.background,
                                    cell.cursorOverlay, true};
                 Shown& current = shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
                 if (wanted == current) continue;

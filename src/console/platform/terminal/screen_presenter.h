@@ -17,7 +17,7 @@ namespace console::platform {
 // on the current ncurses screen, which the caller has set up.
 class ScreenPresenter {
 public:
-    ScreenPresenter(ColorDepth depth, CursorAbilities cursor);
+    ScreenPresenter(ColorDepth depth, CursorAbilities cursor, TerminalPalette palette = TerminalPalette::xterm);
 
     // Draws what changed since the last call, when anything did; says whether it did.
     bool present(const VideoAdapter& video);
@@ -46,11 +46,15 @@ private:
     void fillWith(int background);
     void placeCursor(const CursorPlan& plan, int row, int column);
     int pairFor(int foreground, int background);
+    TerminalColorPair colorsOf(std::uint32_t foreground, std::uint32_t background);
 
     ColorDepth depth_;
     CursorAbilities cursorAbilities_;
     std::array<std::array<Shown, VideoAdapter::maxColumns>, VideoAdapter::rows> shown_{};
+    TerminalPalette palette_;
     std::map<std::pair<int, int>, int> pairs_;
+    // The screen uses a handful of colour pairs, and choosing one weighs every pair.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, TerminalColorPair> chosenColors_;
     std::uint64_t presentedChange_ = 0;
     bool everything_ = true;
     bool repaint_ = false;

@@ -1,6 +1,8 @@
 #include "console/platform/terminal/terminal_colors.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace console::platform {
@@ -76,7 +78,68 @@ int nearestOf256(Rgb wanted) {
     return best;
 }
 
+// The first 16 colours as xterm and the Linux console show them by default.
+constexpr std::array<std::uint32_t, 16> xtermColors = {
+    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+constexpr std::array<std::uint32_t, 16> vgaColors = ansiColors;
+
+constexpr double readableContrast = 4.5;
+
+double relativeLuminance(std::uint32_t rgb) {
+    const auto linear = [](int component) {
+        const double c = component / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const Rgb c = rgbOf(rgb);
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
 }  // namespace
+
+TerminalPalette usualPaletteOf(std::string_view term) {
+    return term == "linux" || term.starts_with("linux-") ? TerminalPalette::vga : TerminalPalette::xterm;
+}
+
+std::uint32_t usualRgbOf(int color, TerminalPalette palette) {
+    const auto& values = palette == TerminalPalette::vga ? vgaColors : xtermColors;
+    return values[static_cast<std::size_t>(color) & 0x0F];
+}
+
+double contrastRatio(std::uint32_t a, std::uint32_t b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TerminalColorPair terminalPairOf(std::uint32_t foreground, std::uint32_t background, ColorDepth depth,
+                                 TerminalPalette palette) {
+    const TerminalColorPair nearest{terminalColorOf(foreground, depth), terminalColorOf(background, depth)};
+    if (depth != ColorDepth::eight && depth != ColorDepth::sixteen) return nearest;
+    // Cells whose text is meant to be unseen keep their colours.
+    if (foreground == background) return nearest;
+    const auto readable = [&](int f, int b) {
+        return contrastRatio(usualRgbOf(f, palette), usualRgbOf(b, palette)) >= readableContrast;
+    };
+    if (readable(nearest.foreground, nearest.background)) return nearest;
+    // Nearness is reckoned with the PC's values of the colour numbers, as the nearest colour is.
+    const int count = depth == ColorDepth::eight ? 8 : 16;
+    TerminalColorPair best = nearest;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int f = 0; f < count; ++f) {
+        for (int b = 0; b < count; ++b) {
+            if (!readable(f, b)) continue;
+            const int d = distance(rgbOf(foreground), rgbOf(ansiColors[static_cast<std::size_t>(f)])) +
+                          distance(rgbOf(background), rgbOf(ansiColors[static_cast<std::size_t>(b)]));
+            if (d < bestDistance) {
+                best = TerminalColorPair{f, b};
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
 
 ColorDepth colorDepthOf(int colors, bool noColorRequested) {
     if (noColorRequested || colors < 8) return ColorDepth::none;

@@ -213,7 +213,7 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
             // Around the grid, and for the size message, the terminal's own colours.
             use_default_colors();
         }
-        state->presenter.emplace(depth, cursorAbilitiesOfTerminal(depth != ColorDepth::none));
+        state->presenter.emplace(depth, cursorAbilitiesOfTerminal(depth != ColorDepth::none), usualPaletteOf(term));
         // Clears the alternate screen and sends keypad-transmit now, before the first key.
         werase(stdscr);
         wnoutrefresh(stdscr);

@@ -51,5 +51,59 @@ TEST(TerminalColors, EachPcColourFindsItsNearestTerminalColour) {
     }
 }
 
+TEST(TerminalColors, TextStaysReadableWhereTheExactColoursCannotBeShown) {
+    struct Case {
+        const char* term;
+        ColorDepth depth;
+        std::uint32_t foreground, background;
+        TerminalColorPair expected;
+    };
+    const Case cases[] = {
+        // The quiz's brown on bright white: yellow on grey in xterm, brown on grey on the console,
+        // both unreadable; the nearest readable pairs are red, and black, on grey.
+        {"xterm", ColorDepth::eight, 0xAA5500, 0xFFFFFF, {1, 7}},
+        {"screen", ColorDepth::eight, 0xAA5500, 0xFFFFFF, {1, 7}},
+        {"linux", ColorDepth::eight, 0xAA5500, 0xFFFFFF, {0, 7}},
+        {"xterm-16color", ColorDepth::sixteen, 0xAA5500, 0xFFFFFF, {1, 15}},
+        // Exact where the depth shows it.
+        {"xterm-256color", ColorDepth::indexed256, 0xAA5500, 0xFFFFFF, {130, 231}},
+        {"xterm-direct", ColorDepth::direct, 0xAA5500, 0xFFFFFF, {0xAA5500, 0xFFFFFF}},
+        // A pair that is readable already stays the nearest; blank cells keep their colours.
+        {"xterm", ColorDepth::eight, 0x000000, 0xAAAAAA, {0, 7}},
+        {"linux", ColorDepth::eight, 0xFFFFFF, 0xFFFFFF, {7, 7}},
+        {"xterm", ColorDepth::none, 0xAA5500, 0xFFFFFF, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TerminalPalette palette = usualPaletteOf(c.term);
+        const TerminalColorPair got = terminalPairOf(c.foreground, c.background, c.depth, palette);
+        EXPECT_EQ(got.foreground, c.expected.foreground);
+        EXPECT_EQ(got.background, c.expected.background);
+        if ((c.depth == ColorDepth::eight || c.depth == ColorDepth::sixteen) && c.foreground != c.background) {
+            EXPECT_GE(contrastRatio(usualRgbOf(got.foreground, palette), usualRgbOf(got.background, palette)), 4.5);
+        }
+    }
+}
+
+TEST(TerminalColors, EveryPcColourPairWithTextIsReadableOnEveryUsualPalette) {
+    constexpr std::uint32_t pcColors[] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (const char* term : {"xterm", "linux"}) {
+        const TerminalPalette palette = usualPaletteOf(term);
+        for (const ColorDepth depth : {ColorDepth::eight, ColorDepth::sixteen}) {
+            for (const std::uint32_t f : pcColors) {
+                for (const std::uint32_t b : pcColors) {
+                    if (f == b) continue;
+                    const TerminalColorPair got = terminalPairOf(f, b, depth, palette);
+                    EXPECT_GE(contrastRatio(usualRgbOf(got.foreground, palette), usualRgbOf(got.background, palette)), 4.5)
+                        << term << " " << std::hex << f << " on " << b;
+                }
+            }
+        }
+    }
+    EXPECT_NEAR(contrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace console::platform
