@@ -24,8 +24,8 @@ ensure_packages() {
 # SDL2, its 8 x 8 font header, stb_image_write and pkg-config for the window front end.
 build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev libstb-dev pkg-config)
 # clang and its sanitizer runtimes for the second build.
-# Xvfb, xauth, xdotool and setxkbmap for the test of a real window.
-test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils)
+# Xvfb, xauth, xdotool and setxkbmap for the test of a real window; python3 reads the record back.
+test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils python3)
 # The browser front end: Emscripten (it brings node and node-acorn), the 8 x 8 font of the
 # picture, googletest's sources for the unit tests under node; chromium for the page's tests.
 web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest)

@@ -27,6 +27,7 @@ constexpr Layer layers[] = {
     {"console/screen/", 3},
     {"console/numbers/", 3},
     {"console/keyboard/", 3},
+    {"console/record/", 3},
     {"console/failure/", 2},
     {"console/platform/picture/", 1},
 };
@@ -86,6 +87,10 @@ TEST(Layering, TheRuleItself) {
         {"console/numbers/single.cpp", "console/failure/failure.h", true},
         {"console/failure/failure.cpp", "console/screen/text_screen.h", false},
         {"console/console.cpp", "console/keyboard/key_source.h", true},
+        {"quiz/quiz_driver.cpp", "console/record/session_record.h", true},
+        {"console/record/session_record.cpp", "quiz/quiz_state.h", false},
+        {"console/record/session_record.h", "console/platform/clock.h", true},
+        {"console/platform/posix/record_file.cpp", "console/record/record_csv.h", false},
         {"console/platform/pc.cpp", "console/console.h", false},
         {"app/host_choice.cpp", "console/platform/terminal/terminal_host.h", true},
         {"console/frame/stops.cpp", "console/platform/terminal/terminal_host.h", false},

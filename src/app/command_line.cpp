@@ -87,26 +87,74 @@ std::string printable(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "« " + printable(text) + " »"; }
 
+CommandLine badValue(std::string_view option, std::string_view value, std::string_view expected) {
+    return mistake("valeur incorrecte " + quoted(value) + " pour l'option " + quoted(option) + " (" +
+                   std::string(expected) + ")");
+}
+
+// Decimal digits alone, of a value not above `limit`.
+std::optional<unsigned> wholeNumber(std::string_view text, unsigned limit) {
+    if (text.empty()) return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     CommandLine commandLine;
+    Options& options = commandLine.options;
     bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
             return mistake("argument inattendu " + quoted(argument));
         }
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument.starts_with("--")) {
-            const std::string_view name = argument.substr(0, argument.find('='));
-            const bool known = name == "--help" || name == "--version" || name == "--window" || name == "--utf8";
-            if (!known) return mistake("option inconnue " + quoted(argument));
-            if (name.size() != argument.size()) return mistake("l'option " + quoted(name) + " ne prend pas de valeur");
+            const std::size_t equals = argument.find('=');
+            const std::string_view name = argument.substr(0, equals);
+            const bool flag = name == "--help" || name == "--version" || name == "--window" || name == "--utf8";
+            const bool valued = name == "--bilan" || name == "--eleve" || name == "--serie" || name == "--niveau";
+            if (!flag && !valued) return mistake("option inconnue " + quoted(argument));
+            if (flag && equals != std::string_view::npos) {
+                return mistake("l'option " + quoted(name) + " ne prend pas de valeur");
+            }
             if (name == "--help") commandLine.request = Request::help;
             if (name == "--version") commandLine.request = Request::version;
-            if (name == "--window") commandLine.options.window = true;
-            if (name == "--utf8") commandLine.options.utf8 = true;
+            if (name == "--window") options.window = true;
+            if (name == "--utf8") options.utf8 = true;
+            if (valued) {
+                // The value after "=", or else the next argument, whatever it looks like.
+                std::string_view value;
+                if (equals != std::string_view::npos) {
+                    value = argument.substr(equals + 1);
+                } else if (i + 1 < arguments.size()) {
+                    value = arguments[++i];
+                } else {
+                    return mistake("l'option " + quoted(name) + " demande une valeur");
+                }
+                if (name == "--bilan") {
+                    if (value.empty()) return mistake("l'option " + quoted(name) + " demande un nom de fichier");
+                    options.recordPath = std::string(value);
+                } else if (name == "--eleve") {
+                    options.pupil = std::string(value);
+                } else if (name == "--serie") {
+                    const auto series = wholeNumber(value, 65535);
+                    if (!series || *series == 0) return badValue(name, value, "un nombre de 1 à 65535");
+                    options.series = static_cast<std::uint16_t>(*series);
+                } else {
+                    const auto level = wholeNumber(value, 3);
+                    if (!level || *level == 0) return badValue(name, value, "1, 2 ou 3");
+                    options.level = static_cast<console::Level>(*level);
+                }
+            }
         } else {
             // Grouped short options ("-hV") are read from the left; each of ours ends the reading.
             const char letter = argument[1];
@@ -129,11 +177,21 @@ std::string usageText() {
     return "Utilisation : combustion [OPTION]...\n"
            "Exercice de chimie : équilibrer la combustion complète d'un hydrocarbure.\n"
            "\n"
-           "  -h, --help     affiche cette aide et quitte\n"
-           "  -V, --version  affiche la version et quitte\n"
-           "      --window   joue dans une fenêtre\n"
-           "      --utf8     mode script : l'entrée et la sortie en UTF-8 au lieu de\n"
-           "                 la page de codes 437\n"
+           "  -h, --help           affiche cette aide et quitte\n"
+           "  -V, --version        affiche la version et quitte\n"
+           "      --window         joue dans une fenêtre\n"
+           "      --utf8           mode script : l'entrée et la sortie en UTF-8 au lieu de\n"
+           "                       la page de codes 437\n"
+           "\n"
+           "Pour l'enseignant :\n"
+           "      --bilan FICHIER  ajoute le bilan de la séance au fichier CSV FICHIER,\n"
+           "                       une ligne par équation (le fichier est créé s'il manque)\n"
+           "      --eleve NOM      le nom de l'élève, inscrit dans le bilan\n"
+           "      --serie N        la série N (de 1 à 65535) : les mêmes équations, dans\n"
+           "                       le même ordre, pour tous ceux qui ont le même N\n"
+           "      --niveau 1|2|3   1 : les alcanes, de CH4 à C5H12 ; 2 : les trois\n"
+           "                       familles, jusqu'à 10 carbones ; 3 (par défaut) : les\n"
+           "                       trois familles, jusqu'à 30 carbones\n"
            "\n"
            "Sans option, le jeu s'affiche dans le terminal. Avec l'entrée et la sortie\n"
            "redirigées (mode script), combustion lit les touches sur l'entrée standard et\n"

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/numbers/series.h"
 
 namespace app {
 
@@ -11,6 +15,12 @@ namespace app {
 struct Options {
     bool window = false;  // play in a window, whatever the standard streams are
     bool utf8 = false;    // the scripted mode's bytes in UTF-8 instead of code page 437
+    // The teacher's side: the record file (--bilan), the pupil's name written in it (--eleve),
+    // the class's series of equations (--serie) and the level (--niveau).
+    std::optional<std::string> recordPath;
+    std::optional<std::string> pupil;
+    std::optional<std::uint16_t> series;
+    console::Level level = console::Level::full;
 };
 
 enum class Request { play, help, version, mistake };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,73 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
     }
 }
 
+TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
+    using console::Level;
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::optional<std::string> recordPath;
+        std::optional<std::string> pupil;
+        std::optional<std::uint16_t> series;
+        Level level = Level::full;
+        std::string mistake = "";  // what the line says, when the arguments are refused
+    };
+    const Case cases[] = {
+        {{"--bilan", "classe.csv"}, "classe.csv"},
+        {{"--bilan=classe.csv"}, "classe.csv"},
+        {{"--bilan=a=b.csv"}, "a=b.csv"},
+        // The next argument is the value, whatever it looks like, as getopt takes it.
+        {{"--eleve", "--window"}, std::nullopt, "--window"},
+        {{"--eleve=Zoé Martin"}, std::nullopt, "Zoé Martin"},
+        {{"--eleve="}, std::nullopt, ""},
+        {{"--serie", "1"}, std::nullopt, std::nullopt, 1},
+        {{"--serie=65535"}, std::nullopt, std::nullopt, 65535},
+        {{"--serie", "0042"}, std::nullopt, std::nullopt, 42},
+        {{"--niveau", "1"}, std::nullopt, std::nullopt, std::nullopt, Level::alkanes},
+        {{"--niveau=2"}, std::nullopt, std::nullopt, std::nullopt, Level::upToTen},
+        {{"--niveau", "3"}, std::nullopt, std::nullopt, std::nullopt, Level::full},
+        {{"--niveau", "1", "--niveau", "2"}, std::nullopt, std::nullopt, std::nullopt, Level::upToTen},
+        {{"--bilan", "b.csv", "--eleve", "Léa", "--serie", "7", "--niveau", "1", "--utf8"}, "b.csv", "Léa", 7,
+         Level::alkanes},
+        {{"--bilan"}, {}, {}, {}, Level::full, "l'option « --bilan » demande une valeur"},
+        {{"--bilan="}, {}, {}, {}, Level::full, "l'option « --bilan » demande un nom de fichier"},
+        {{"--eleve"}, {}, {}, {}, Level::full, "l'option « --eleve » demande une valeur"},
+        {{"--serie"}, {}, {}, {}, Level::full, "l'option « --serie » demande une valeur"},
+        {{"--niveau"}, {}, {}, {}, Level::full, "l'option « --niveau » demande une valeur"},
+        {{"--serie", "0"}, {}, {}, {}, Level::full, "valeur incorrecte « 0 » pour l'option « --serie »"},
+        {{"--serie", "65536"}, {}, {}, {}, Level::full, "« 65536 »"},
+        {{"--serie=99999999999999999999"}, {}, {}, {}, Level::full, "« 99999999999999999999 »"},
+        {{"--serie", "-3"}, {}, {}, {}, Level::full, "« -3 »"},
+        {{"--serie", "+3"}, {}, {}, {}, Level::full, "« +3 »"},
+        {{"--serie", " 3"}, {}, {}, {}, Level::full, "«  3 »"},
+        {{"--serie", "3x"}, {}, {}, {}, Level::full, "« 3x »"},
+        {{"--serie="}, {}, {}, {}, Level::full, "«  » pour l'option « --serie »"},
+        {{"--niveau", "0"}, {}, {}, {}, Level::full, "valeur incorrecte « 0 » pour l'option « --niveau » (1, 2 ou 3)"},
+        {{"--niveau", "4"}, {}, {}, {}, Level::full, "« 4 »"},
+        {{"--niveau", "deux"}, {}, {}, {}, Level::full, "« deux »"},
+        {{"--niveau=1.5"}, {}, {}, {}, Level::full, "« 1.5 »"},
+        {{"--niveau", "2\n"}, {}, {}, {}, Level::full, "« 2\\n »"},
+        {{"--bilans=x"}, {}, {}, {}, Level::full, "option inconnue « --bilans=x »"},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const auto argument : c.arguments) name += "[" + std::string(argument) + "]";
+        SCOPED_TRACE(name);
+        const app::CommandLine got = app::parseCommandLine(c.arguments);
+        if (!c.mistake.empty()) {
+            ASSERT_EQ(got.request, Request::mistake);
+            EXPECT_NE(got.mistake.find(c.mistake), std::string::npos) << got.mistake;
+            EXPECT_TRUE(got.mistake.starts_with("combustion: ")) << got.mistake;
+            EXPECT_EQ(got.mistake.find('\n'), std::string::npos) << got.mistake;
+            continue;
+        }
+        ASSERT_EQ(got.request, Request::play) << got.mistake;
+        EXPECT_EQ(got.options.recordPath, c.recordPath);
+        EXPECT_EQ(got.options.pupil, c.pupil);
+        EXPECT_EQ(got.options.series, c.series);
+        EXPECT_EQ(got.options.level, c.level);
+    }
+}
+
 TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
     struct Case {
         std::vector<std::string> arguments;
@@ -91,6 +160,8 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
         {{"-V"}, 0, false, "combustion " COMBUSTION_VERSION "\n", false},
         {{"--bogus"}, 2, false, "", true},
         {{"--utf8", "stray"}, 2, false, "", true},
+        {{"--serie", "70000"}, 2, false, "", true},
+        {{"--niveau", "9"}, 2, false, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -104,7 +175,7 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
         EXPECT_EQ(result.exitStatus, c.status);
         if (c.helpOnOutput) {
             EXPECT_TRUE(result.output.starts_with("Utilisation : combustion [OPTION]...\n")) << result.output;
-            for (const char* option : {"--help", "--version", "--window", "--utf8"}) {
+            for (const char* option : {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau"}) {
                 EXPECT_NE(result.output.find(option), std::string::npos) << option;
             }
         } else {

@@ -1,0 +1,211 @@
+// The record file: sessions added after each other, files that are not records left alone,
+// writes that fail, links, and the CSV read back by Python's csv module.
+
+#include "console/platform/posix/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/record/record_csv.h"
+#include "support/child_process.h"
+#include "support/fake_clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::platform::RecordFile;
+
+constexpr std::string_view header = console::recordHeaderLine;
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& path, std::string_view content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// The names in the folder, to see that no temporary file is left behind.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+RecordFile opened(const fs::path& path) {
+    auto result = RecordFile::open(path.string(), header);
+    if (auto* refusal = std::get_if<std::string>(&result)) ADD_FAILURE() << *refusal;
+    return std::move(std::get<RecordFile>(result));
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "record-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = folder / "bilan.csv";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    fs::path path;
+};
+
+TEST_F(RecordFileTest, SessionsComeAfterEachOther) {
+    {
+        RecordFile file = opened(path);
+        EXPECT_EQ(file.update(""), std::nullopt);
+        EXPECT_FALSE(fs::exists(path)) << "no rows, no file";
+        EXPECT_EQ(file.update("1;a\r\n"), std::nullopt);
+        EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n");
+        // Each update holds all of the session's rows so far: they replace the previous ones.
+        EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt);
+        EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt);
+    }
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n");
+    {
+        RecordFile file = opened(path);
+        EXPECT_EQ(file.update("3;c\r\n"), std::nullopt);
+    }
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
+    // An empty file is a record not yet begun; a last row without its line end keeps its own line.
+    writeFile(path, "");
+    EXPECT_EQ(opened(path).update("4;d\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "4;d\r\n");
+    writeFile(path, std::string(header) + "4;d");
+    EXPECT_EQ(opened(path).update("5;e\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "4;d\r\n5;e\r\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
+}
+
+TEST_F(RecordFileTest, AFileThatIsNoRecordIsRefusedAndLeftAsItWas) {
+    const std::string withoutMark(header.substr(3));
+    std::string lineFeedOnly(header);
+    lineFeedOnly.replace(lineFeedOnly.size() - 2, 2, "\n");
+    const std::string cases[] = {
+        "notes de la classe\r\n",
+        withoutMark + "1;a\r\n",
+        lineFeedOnly + "1;a\n",
+        std::string(header.substr(0, header.size() - 2)),
+        "\xEF\xBB\xBF" "debut;version\r\n",
+        std::string(100000, 'x'),
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 20));
+        writeFile(path, content);
+        const auto result = RecordFile::open(path.string(), header);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result));
+        const std::string& message = std::get<std::string>(result);
+        EXPECT_NE(message.find("« " + path.string() + " » n'est pas un fichier de bilan"), std::string::npos) << message;
+        EXPECT_EQ(contentOf(path), content);
+    }
+    fs::remove(path);
+    fs::create_directory(path);
+    const auto folderResult = RecordFile::open(path.string(), header);
+    ASSERT_TRUE(std::holds_alternative<std::string>(folderResult));
+    EXPECT_NE(std::get<std::string>(folderResult).find("est un dossier"), std::string::npos);
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const auto pipeResult = RecordFile::open(path.string(), header);
+    ASSERT_TRUE(std::holds_alternative<std::string>(pipeResult)) << "refused, not waited on";
+    EXPECT_NE(std::get<std::string>(pipeResult).find("n'est pas un fichier ordinaire"), std::string::npos);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
+}
+
+TEST_F(RecordFileTest, AFailedWriteIsToldOnceAndTriedAgain) {
+    const fs::path missing = folder / "absent" / "bilan.csv";
+    RecordFile file = opened(missing);
+    const auto message = file.update("1;a\r\n");
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "impossible d'écrire le bilan « " + missing.string() +
+                            " » : No such file or directory ; l'exercice continue sans lui");
+    EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt) << "once, not at every equation";
+    fs::create_directory(folder / "absent");
+    EXPECT_EQ(file.update("1;a\r\n2;b\r\n3;c\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(missing), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
+
+    // A folder that does not let its user write (root writes anywhere).
+    if (::geteuid() != 0) {
+        RecordFile locked = opened(path);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        const auto refused = locked.update("1;a\r\n");
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_NE(refused->find("Permission denied"), std::string::npos) << *refused;
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"absent"});
+}
+
+TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
+    // Links planted where the temporary files would go are passed over and left untouched.
+    const fs::path victim = folder / "victim";
+    writeFile(victim, "keep");
+    for (int i = 0; i < 3; ++i) {
+        fs::create_symlink(victim, folder / (".bilan.csv." + std::to_string(::getpid()) + "." + std::to_string(i) + ".tmp"));
+    }
+    RecordFile file = opened(path);
+    EXPECT_EQ(file.update("1;a\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(victim), "keep");
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n");
+    EXPECT_EQ(namesIn(folder).size(), 5u) << "the record, the victim, the three links";
+
+    // Through a link to the record, the record is updated and the link stays a link; the
+    // permissions of the record are kept.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = folder / "lien.csv";
+    fs::create_symlink(path, link);
+    EXPECT_EQ(opened(link).update("2;b\r\n"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+#ifdef COMBUSTION_PYTHON3
+TEST_F(RecordFileTest, PythonsCsvModuleReadsTheRecordBack) {
+    test_support::FakeClock clock;
+    clock.local = {2025, 1, 31, 23, 59, 58};
+    console::SessionRecord record(clock, {"1.0.0", "terminal", 65535, 2, "=Zoé; \"la\"\r\nMartin"});
+    record.equationShown(1, 4, 1);
+    record.attemptEnded({true, true, true, true});
+    record.valueTyped(console::Coefficient::a, console::Single::fromFloat(2));
+    clock.advance(std::chrono::seconds(7));
+    record.sessionEnded();
+    RecordFile file = opened(path);
+    ASSERT_EQ(file.update(console::recordRows(record)), std::nullopt);
+
+    const char* script = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+print(repr(rows))
+)";
+    child_process::Options options;
+    options.arguments = {"-c", script, path.string()};
+    options.environment = {"LC_ALL=C.UTF-8", "PYTHONIOENCODING=utf-8"};
+    const child_process::Result result = child_process::run(COMBUSTION_PYTHON3, options);
+    ASSERT_TRUE(result.exited) << result.error;
+    ASSERT_EQ(result.exitStatus, 0) << result.error;
+    EXPECT_EQ(result.output,
+              "[['debut', 'version', 'interface', 'serie', 'niveau', 'eleve', 'equation', 'compose', 'x', 'y', 'a', "
+              "'b', 'c', 'd', 'refus_a', 'refus_b', 'refus_c', 'refus_d', 'essais', 'duree_s', 'resolu'], "
+              "['2025-01-31 23:59:58', '1.0.0', 'terminal', '65535', '2', '\\'=Zoé; \"la\"\\r\\nMartin', '1', "
+              "'C4H10', '4', '10', '2', '13', '8', '10', '0', '0', '0', '0', '1', '7', 'non']]\n");
+}
+#endif
+
+}  // namespace
