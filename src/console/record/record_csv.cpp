@@ -65,27 +65,39 @@ std::string csvField(std::string_view text) {
     return quoted;
 }
 
-std::string recordRows(const SessionRecord& record) {
+namespace {
+
+// The columns that are the same on every row of the session.
+std::string sessionColumns(const SessionRecord& record) {
     const SessionSettings& settings = record.settings();
-    // The columns that are the same on every row of the session.
-    const std::string session = csvField(dateText(record.start())) + ';' + csvField(settings.version) + ';' +
-                                csvField(settings.frontEnd) + ';' +
-                                (settings.series ? std::to_string(*settings.series) : std::string()) + ';' +
-                                std::to_string(settings.level) + ';' + csvField(settings.pupil) + ';';
-    std::string rows;
-    for (const EquationRecord& e : record.equations()) {
-        rows += session;
-        rows += std::to_string(e.number) + ';';
-        rows += csvField(compoundText(e.carbonCount, e.hydrogenCount)) + ';';
-        for (const int n : {e.carbonCount, e.hydrogenCount, e.right.a, e.right.b, e.right.c, e.right.d}) {
-            rows += std::to_string(n) + ';';
-        }
-        for (const int n : e.refused) rows += std::to_string(n) + ';';
-        rows += std::to_string(e.attempts) + ';';
-        // Whole seconds elapsed, as a stopwatch shows them.
-        rows += std::to_string(e.duration.count() / 1000) + ';';
-        rows += e.solved ? "oui\r\n" : "non\r\n";
+    return csvField(dateText(record.start())) + ';' + csvField(settings.version) + ';' + csvField(settings.frontEnd) +
+           ';' + (settings.series ? std::to_string(*settings.series) : std::string()) + ';' +
+           std::to_string(settings.level) + ';' + csvField(settings.pupil) + ';';
+}
+
+std::string equationColumns(const EquationRecord& e) {
+    std::string row = std::to_string(e.number) + ';' + csvField(compoundText(e.carbonCount, e.hydrogenCount)) + ';';
+    for (const int n : {e.carbonCount, e.hydrogenCount, e.right.a, e.right.b, e.right.c, e.right.d}) {
+        row += std::to_string(n) + ';';
     }
+    for (const int n : e.refused) row += std::to_string(n) + ';';
+    row += std::to_string(e.attempts) + ';';
+    // Whole seconds elapsed, as a stopwatch shows them.
+    row += std::to_string(e.duration.count() / 1000) + ';';
+    row += e.solved ? "oui\r\n" : "non\r\n";
+    return row;
+}
+
+}  // namespace
+
+std::string recordRow(const SessionRecord& record, const EquationRecord& equation) {
+    return sessionColumns(record) + equationColumns(equation);
+}
+
+std::string recordRows(const SessionRecord& record) {
+    const std::string session = sessionColumns(record);
+    std::string rows;
+    for (const EquationRecord& equation : record.equations()) rows += session + equationColumns(equation);
     return rows;
 }
 

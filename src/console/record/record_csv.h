@@ -19,6 +19,8 @@ inline constexpr std::string_view recordHeaderLine =
 
 // The session's rows, one per equation (the unfinished one too), each ended by CR LF.
 std::string recordRows(const SessionRecord& record);
+// One of them, for a caller that keeps the rows of the solved equations, which no longer change.
+std::string recordRow(const SessionRecord& record, const EquationRecord& equation);
 
 // A text as one field: bytes that are not UTF-8 become U+FFFD, a text that a spreadsheet would
 // take for a formula (starting with = + - @) gets a leading ', and a text holding ; " CR or LF is

@@ -48,10 +48,14 @@ struct RecordTotals {
 };
 
 // The teacher's record of one session, made from what the quiz tells it; it keeps everything in
-// memory and writes nothing itself. The events come in the quiz's order: equationShown, then
-// for each attempt valueTyped per value the pupil enters and attemptEnded after the checks, then
-// equationSolved; sessionEnded at any stop. An event out of place (before the first equation,
-// after the end) is ignored.
+// memory and writes nothing itself. It is made only when a record is asked for, so that a run
+// without one keeps no equation. The quiz tells it, in its own order:
+// - equationShown, once the equation's screen is drawn (after startEquation);
+// - per attempt: valueTyped for each value readNumber returns, then attemptEnded after the checks
+//   (the first attempt of an equation, which asks nothing, ends with no value typed);
+// - equationSolved when an attempt accepts all four, before "BRAVO !";
+// - sessionEnded at any stop, wherever the program is.
+// An event out of place (before the first equation, after the end) is ignored.
 class SessionRecord {
 public:
     // The session starts now, by the clock, which must outlive the record.

@@ -41,6 +41,7 @@ TEST(RecordCsv, OneRowPerEquationTheUnfinishedOneLast) {
     const std::string session = "2025-11-04 08:05:09;1.0.0;fenetre;12;1;\"O'Brien; \"\"Jo\"\"\";";
     EXPECT_EQ(console::recordRows(record), session + "1;CH4;1;4;1;2;1;2;1;0;0;0;2;59;oui\r\n" + session +
                                                "2;C5H12;5;12;1;8;5;6;0;0;0;0;0;61;non\r\n");
+    EXPECT_EQ(console::recordRow(record, record.equations().back()), session + "2;C5H12;5;12;1;8;5;6;0;0;0;0;0;61;non\r\n");
 
     // With no series the column is empty; with no equation there are no rows.
     console::SessionRecord alone(clock, {"1.0.0", "script", std::nullopt, 3, ""});
