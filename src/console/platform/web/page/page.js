@@ -202,6 +202,7 @@ var WebPage = (function () {
       });
     },
     programEnded: function () {
+      combustionScorm.end();  // SCORM: the unfinished equation is to be passed here
       announce();
       consoleElement.hidden = true;
       $('controls').hidden = true;
@@ -215,3 +216,8 @@ var WebPage = (function () {
 })();
 
 Module['onRuntimeInitialized'] = function () { WebPage.started(); };
+
+// SCORM (scorm.js): the learning platform's session opens before the program runs and closes when
+// it ends or the page is left. Still to wire: these settings into the program, and
+// combustionScorm.equationDone for each equation the drill reports.
+var scormSettings = combustionScorm.start();
