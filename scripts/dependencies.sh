@@ -32,6 +32,10 @@ web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest)
 web_test_packages=(chromium)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
+# The package for a school's learning platform (scripts/scorm): python3 makes the zip; its test
+# checks the manifest with xmllint and reads the zip with python3.
+scorm_packages=(python3)
+scorm_test_packages=(python3 libxml2-utils)
 # The Debian package, its manual page and icon, and the checks of the package test.
 package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils xvfb xauth xdotool)
 # The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal.
