@@ -1,0 +1,399 @@
+// The package for a learning platform, in Debian's chromium: scorm-again's SCORM 1.2 API stands
+// for the platform in a parent page (scorm/platform.html) that frames the course, either the page's
+// link to the platform alone (scorm/course.html, driven from here as the page will drive it) or
+// the unzipped package's own page. Then the zip itself and its manifest.
+// Usage: node scorm_test.mjs SITE_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from './static_server.mjs';
+
+const [site] = process.argv.slice(2);
+const here = fileURLToPath(new URL('.', import.meta.url));
+const top = join(here, '..', '..', '..');
+const packager = join(top, 'packaging', 'scorm_package.py');
+const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+const timeout = 15000;
+
+let work;
+let zip;
+let launchData;
+let server;
+let browser;
+
+function run(command, args) {
+  const result = spawnSync(command, args, { encoding: 'utf8' });
+  if (result.error) throw result.error;
+  return result;
+}
+
+function pack(folder, output, ...settings) {
+  return run('python3', [packager, folder, output, ...settings]);
+}
+
+function zipNames(file) {
+  const listed = run('python3', ['-c', 'import sys, zipfile; print("\\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))', file]);
+  assert.equal(listed.status, 0, listed.stderr);
+  return listed.stdout.trim().split('\n');
+}
+
+function xpath(file, expression) {
+  const result = run('xmllint', ['--xpath', expression, file]);
+  assert.equal(result.status, 0, `${expression}: ${result.stderr}`);
+  return result.stdout.trim();
+}
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'combustion-scorm-'));
+  // The site as it may grow: files for offline use that stay out of the package, a subfolder.
+  cpSync(site, join(work, 'site'), { recursive: true });
+  for (const name of ['sw.js', 'service-worker-v2.js', 'combustion.webmanifest', 'manifest.json']) {
+    writeFileSync(join(work, 'site', name), '{}\n');
+  }
+  mkdirSync(join(work, 'site', 'icons'));
+  writeFileSync(join(work, 'site', 'icons', 'icon-192.png'), 'png');
+  zip = join(work, 'combustion-scorm12.zip');
+  const made = pack(join(work, 'site'), zip);
+  assert.equal(made.status, 0, made.stderr);
+  const unzipped = run('python3', ['-m', 'zipfile', '-e', zip, join(work, 'package')]);
+  assert.equal(unzipped.status, 0, unzipped.stderr);
+  launchData = xpath(join(work, 'package', 'imsmanifest.xml'), "string(//*[local-name()='datafromlms'])");
+
+  server = await startServer({
+    '/': join(here, 'scorm'),
+    '/scorm-again/': join(here, 'node_modules', 'scorm-again', 'dist'),
+    '/module/': join(top, 'src', 'console', 'platform', 'web', 'page'),
+    '/package/': join(work, 'package'),
+  });
+  const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
+  browser = await chromium.launch({ executablePath, args });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+async function openPlatform() {
+  const page = await browser.newPage({ viewport: { width: 1100, height: 900 } });
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(server.url + 'platform.html');
+  return page;
+}
+
+// A new launch of `url` in the platform, the API loaded with `cmi`: the framed course.
+async function launch(page, cmi, settings = {}, url = '/course.html') {
+  await page.evaluate(([u, c, s]) => window.launch(u, c, s), [url, cmi, settings]);
+  return page.frame({ url: new RegExp(url.replace(/[.?]/g, '\\$&') + '$') });
+}
+
+function calls(page) {
+  return page.evaluate(() => window.calls);
+}
+
+// What the course did since call number `from`: the values it set, and the calls by name.
+async function since(page, from) {
+  const made = (await calls(page)).slice(from);
+  for (const call of made) assert.equal(call.error, '0', `${call.name}(${call.args}) gave error ${call.error}`);
+  const values = {};
+  for (const call of made) if (call.name === 'LMSSetValue') values[call.args[0]] = call.args[1];
+  return { values, names: made.map((call) => call.name), count: made.length };
+}
+
+// The step's values set, then one commit, the last call.
+async function step(page, from, action) {
+  await action();
+  const made = await since(page, from);
+  assert.deepEqual(made.names.filter((name) => name === 'LMSCommit' || name === 'LMSFinish'), ['LMSCommit']);
+  assert.equal(made.names.at(-1), 'LMSCommit');
+  return made;
+}
+
+function interaction(index, id, response, result, latency) {
+  const prefix = `cmi.interactions.${index}.`;
+  return {
+    [prefix + 'id']: id, [prefix + 'type']: 'fill-in', [prefix + 'student_response']: response,
+    [prefix + 'result']: result, [prefix + 'latency']: latency,
+  };
+}
+
+function progress(score, solved, exit) {
+  return {
+    'cmi.core.score.raw': String(score), 'cmi.core.score.min': '0', 'cmi.core.score.max': '100',
+    'cmi.suspend_data': `resolues=${solved}`, 'cmi.core.exit': exit,
+  };
+}
+
+function statusText(frame) {
+  return frame.evaluate(() => document.getElementById('scorm-status')?.textContent ?? null);
+}
+
+async function countOf(page, name) {
+  return (await calls(page)).filter((call) => call.name === name).length;
+}
+
+// The course's frame taken away, as when the pupil leaves the activity.
+async function leave(page) {
+  await page.evaluate(() => { document.getElementById('course').src = 'about:blank'; });
+  await page.waitForFunction(() => document.getElementById('course').contentWindow.location.href === 'about:blank', null, { timeout });
+}
+
+test('the package: a manifest xmllint accepts, one SCO listing every file of the zip, nothing for offline use', () => {
+  const manifest = join(work, 'package', 'imsmanifest.xml');
+  const checked = run('xmllint', ['--noout', manifest]);
+  assert.equal(checked.status, 0, checked.stderr);
+  assert.equal(xpath(manifest, 'namespace-uri(/*)'), 'http://www.imsproject.org/xsd/imscp_rootv1p1p2');
+  assert.equal(xpath(manifest, "string(//*[local-name()='schemaversion'])"), '1.2');
+  assert.equal(xpath(manifest, "count(//*[local-name()='organization'])"), '1');
+  assert.equal(xpath(manifest, "count(//*[local-name()='item'])"), '1');
+  assert.equal(xpath(manifest, "count(//*[local-name()='resource'])"), '1');
+  assert.equal(xpath(manifest, "string(//*[local-name()='organizations']/@default)"),
+               xpath(manifest, "string(//*[local-name()='organization']/@identifier)"));
+  assert.equal(xpath(manifest, "string(//*[local-name()='item']/@identifierref)"),
+               xpath(manifest, "string(//*[local-name()='resource']/@identifier)"));
+  assert.equal(xpath(manifest, "string(//*[local-name()='resource']/@*[local-name()='scormtype'])"), 'sco');
+  assert.equal(xpath(manifest, "namespace-uri(//*[local-name()='resource']/@*[local-name()='scormtype'])"),
+               'http://www.adlnet.org/xsd/adlcp_rootv1p2');
+  assert.equal(xpath(manifest, "string(//*[local-name()='resource']/@href)"), 'index.html');
+  assert.equal(launchData, 'objectif=5');
+
+  const names = zipNames(zip);
+  assert.deepEqual(names, [...names].sort());
+  const listed = xpath(manifest, "//*[local-name()='file']/@href").split(/\s+/).map((attribute) => attribute.replace(/^href="|"$/g, ''));
+  assert.deepEqual(listed, names.filter((name) => name !== 'imsmanifest.xml'));
+  assert.deepEqual(names, ['combustion.js', 'combustion.wasm', 'icons/icon-192.png', 'imsmanifest.xml', 'index.html']);
+
+  // The same folder gives the same bytes, whatever its files' times.
+  const later = new Date(Date.now() + 3600 * 1000);
+  for (const name of ['index.html', 'combustion.js']) utimesSync(join(work, 'site', name), later, later);
+  const again = join(work, 'again.zip');
+  assert.equal(pack(join(work, 'site'), again).status, 0);
+  assert.ok(readFileSync(again).equals(readFileSync(zip)), 'the zip is made the same way twice');
+});
+
+test("the package's settings: the teacher's go into the manifest, bad ones are refused and nothing is written", () => {
+  const set = join(work, 'set.zip');
+  assert.equal(pack(join(work, 'site'), set, 'objectif=8;serie=42;niveau=2').status, 0);
+  const folder = join(work, 'set');
+  assert.equal(run('python3', ['-m', 'zipfile', '-e', set, folder]).status, 0);
+  assert.equal(xpath(join(folder, 'imsmanifest.xml'), "string(//*[local-name()='datafromlms'])"), 'objectif=8;serie=42;niveau=2');
+
+  const cases = [
+    ['objectif=0', /objectif is a whole number from 1 to 999/],
+    ['serie=65536', /serie is a whole number from 1 to 65535/],
+    ['niveau=deux', /niveau is a whole number from 1 to 3/],
+    ['objectif=5;couleur=bleu', /unknown setting 'couleur=bleu'/],
+  ];
+  const refused = join(work, 'refused.zip');
+  for (const [settings, message] of cases) {
+    const result = pack(join(work, 'site'), refused, settings);
+    assert.equal(result.status, 2, settings);
+    assert.match(result.stderr, message);
+    assert.equal(existsSync(refused), false, settings);
+  }
+  const missing = pack(join(work, 'nowhere'), refused);
+  assert.equal(missing.status, 1);
+  assert.match(missing.stderr, /has no index\.html/);
+});
+
+test("the link finds the platform in a parent frame or the opener, reads the teacher's settings, and says which it ignores", async () => {
+  const page = await openPlatform();
+  const cases = [
+    { data: launchData, expected: { objective: 5, series: null, level: null }, notes: [] },
+    { data: 'objectif=3;serie=42;niveau=2', expected: { objective: 3, series: 42, level: 2 }, notes: [] },
+    { data: '  Objectif = 8 ;  niveau=1 ; ', expected: { objective: 8, series: null, level: 1 }, notes: [] },
+    { data: 'serie=12&niveau=3', expected: { objective: 5, series: 12, level: 3 }, notes: [] },
+    { data: '', expected: { objective: 5, series: null, level: null }, notes: [] },
+    {
+      data: 'objectif=0;serie=70000;niveau=deux;couleur=bleu;objectif=4',
+      expected: { objective: 4, series: null, level: null },
+      notes: [/« objectif=0 »/, /« serie=70000 »/, /« niveau=deux »/, /inconnu ignoré : « couleur=bleu »/],
+    },
+  ];
+  for (const { data, expected, notes } of cases) {
+    const frame = await launch(page, { launch_data: data, core: { student_name: '  Dupont, Marie ' } });
+    const settings = await frame.evaluate(() => window.combustionScorm.start());
+    assert.deepEqual(settings, { ...expected, pupil: 'Dupont, Marie', solvedBefore: 0, completed: false }, data);
+    const text = await statusText(frame);
+    if (notes.length === 0) assert.equal(text, null, data);
+    for (const note of notes) assert.match(text, note, data);
+  }
+
+  // Data from an earlier launch that is not the drill's: the count starts again, and it is said.
+  let frame = await launch(page, { launch_data: launchData, suspend_data: 'page=4' });
+  assert.equal((await frame.evaluate(() => window.combustionScorm.start())).solvedBefore, 0);
+  assert.match(await statusText(frame), /reprise .*illisibles/);
+
+  // Two frames down, then from a window the platform opened.
+  await launch(page, { launch_data: 'objectif=7' }, {}, 'about:blank');
+  await page.evaluate(() => {
+    const inner = document.getElementById('course').contentDocument.createElement('iframe');
+    inner.src = '/course.html';
+    document.getElementById('course').contentDocument.body.appendChild(inner);
+  });
+  await page.waitForFunction(() => document.getElementById('course').contentDocument.querySelector('iframe')
+    ?.contentWindow.combustionScorm, null, { timeout });
+  frame = page.frame({ url: /\/course\.html$/ });
+  assert.equal((await frame.evaluate(() => window.combustionScorm.start())).objective, 7);
+  const [popup] = await Promise.all([page.waitForEvent('popup'), page.evaluate(() => window.open('/course.html'))]);
+  await popup.waitForFunction(() => window.combustionScorm, null, { timeout });
+  await page.evaluate(() => window.launch('/course.html', { launch_data: 'objectif=9' }));
+  assert.equal((await popup.evaluate(() => window.combustionScorm.start())).objective, 9);
+  await popup.close();
+
+  // Without a platform: nothing, and nothing shown.
+  const alone = await browser.newPage();
+  await alone.goto(server.url + 'course.html');
+  assert.equal(await alone.evaluate(() => {
+    const started = window.combustionScorm.start();
+    window.combustionScorm.equationDone({ number: 1, values: [1, 2, 3, 4], refused: false, seconds: 1 });
+    window.combustionScorm.end();
+    return started;
+  }), null);
+  assert.equal(await statusText(alone.mainFrame()), null);
+  await alone.close();
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('two launches: an interaction, the score and a commit per equation, completed at the objective, a score that never drops', async () => {
+  const page = await openPlatform();
+  // The first launch: two equations solved, the third left on the screen when the program ends.
+  let frame = await launch(page, { launch_data: launchData, core: { student_name: 'Dupont, Marie' } });
+  let made = await step(page, 0, () => frame.evaluate(() => window.combustionScorm.start()));
+  assert.equal(made.names[0], 'LMSInitialize');
+  assert.deepEqual(made.values, { 'cmi.core.lesson_status': 'incomplete', 'cmi.suspend_data': 'resolues=0', 'cmi.core.exit': 'suspend' });
+  const equations = [
+    [{ number: 1, values: [2, 25, 16, 18], refused: false, seconds: 83.456 },
+     { ...interaction(0, 'eq1', '2,25,16,18', 'correct', '0000:01:23.46'), ...progress(20, 1, 'suspend') }],
+    [{ number: 2, values: [1, 3, 2, 2], refused: true, seconds: 3725.1 },
+     { ...interaction(1, 'eq2', '1,3,2,2', 'wrong', '0001:02:05.10'), ...progress(40, 2, 'suspend') }],
+  ];
+  for (const [equation, expected] of equations) {
+    const from = (await calls(page)).length;
+    made = await step(page, from, () => frame.evaluate((e) => window.combustionScorm.equationDone(e), equation));
+    assert.deepEqual(made.values, expected, `equation ${equation.number}`);
+  }
+  let from = (await calls(page)).length;
+  await frame.evaluate(() => window.combustionScorm.end({ number: 3, values: [2, null, null, null], refused: false, seconds: 12, solved: false }));
+  made = await since(page, from);
+  assert.deepEqual(made.names.filter((name) => name !== 'LMSSetValue'), ['LMSCommit', 'LMSFinish']);
+  assert.equal(made.names.at(-1), 'LMSFinish');
+  const { 'cmi.core.session_time': sessionTime, ...values } = made.values;
+  assert.match(sessionTime, /^\d{4}:\d{2}:\d{2}\.\d{2}$/);
+  assert.deepEqual(values, { ...interaction(2, 'eq3', '2,,,', 'neutral', '0000:00:12.00'), ...progress(40, 2, 'suspend') });
+  // Once only: neither a second end nor leaving the page calls the platform again.
+  from = (await calls(page)).length;
+  await frame.evaluate(() => window.combustionScorm.end());
+  await leave(page);
+  assert.equal((await calls(page)).length, from);
+  let kept = await page.evaluate(() => window.kept());
+  assert.equal(kept.core.lesson_status, 'incomplete');
+  assert.equal(kept.core.score.raw, '40');
+  assert.equal(kept.suspend_data, 'resolues=2');
+
+  // The second launch, given what the platform kept: it goes on from two solved.
+  const again = (k, data) => ({
+    launch_data: data, suspend_data: k.suspend_data, interactions: k.interactions,
+    core: { student_name: 'Dupont, Marie', lesson_status: k.core.lesson_status, score: k.core.score },
+  });
+  frame = await launch(page, again(kept, launchData));
+  made = await step(page, 0, () => frame.evaluate(() => window.combustionScorm.start({
+    unfinishedEquation: () => ({ number: 5, values: [1, null, null, null], refused: true, seconds: 2, solved: false }),
+  })));
+  assert.deepEqual(await frame.evaluate(() => window.combustionScorm.start()),
+                   { objective: 5, series: null, level: null, pupil: 'Dupont, Marie', solvedBefore: 2, completed: false });
+  assert.deepEqual(made.values, { 'cmi.core.lesson_status': 'incomplete', ...progress(40, 2, 'suspend') });
+  const second = [
+    [3, { ...interaction(3, 'eq1', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(60, 3, 'suspend') }],
+    [4, { ...interaction(4, 'eq2', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(80, 4, 'suspend') }],
+    [5, { ...interaction(5, 'eq3', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(100, 5, ''), 'cmi.core.lesson_status': 'completed' }],
+    [6, { ...interaction(6, 'eq4', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(100, 6, '') }],
+  ];
+  for (const [solved, expected] of second) {
+    from = (await calls(page)).length;
+    made = await step(page, from, () => frame.evaluate((number) => window.combustionScorm.equationDone(
+      { number, values: [1, 2, 1, 2], refused: false, seconds: 5 }), solved - 2));
+    assert.deepEqual(made.values, expected, `${solved} solved`);
+  }
+  // Leaving the page records the equation on the screen and ends the session, once.
+  from = (await calls(page)).length;
+  await leave(page);
+  made = await since(page, from);
+  assert.deepEqual(made.names.filter((name) => name !== 'LMSSetValue'), ['LMSCommit', 'LMSFinish']);
+  const { 'cmi.core.session_time': leftAfter, ...left } = made.values;
+  assert.match(leftAfter, /^\d{4}:\d{2}:\d{2}\.\d{2}$/);
+  assert.deepEqual(left, { ...interaction(7, 'eq5', '1,,,', 'wrong', '0000:00:02.00'), ...progress(100, 6, '') });
+  assert.equal(await countOf(page, 'LMSFinish'), 1);
+  kept = await page.evaluate(() => window.kept());
+  assert.equal(kept.core.lesson_status, 'completed');
+
+  // A third launch after the teacher raised the objective to 10: still completed, still 100.
+  frame = await launch(page, again(kept, 'objectif=10'));
+  made = await step(page, 0, () => frame.evaluate(() => window.combustionScorm.start()));
+  assert.deepEqual(made.values, progress(100, 6, ''));
+  from = (await calls(page)).length;
+  made = await step(page, from, () => frame.evaluate(() => window.combustionScorm.equationDone(
+    { number: 1, values: [1, 2, 1, 2], refused: true, seconds: 1 })));
+  assert.deepEqual(made.values, { ...interaction(8, 'eq1', '1,2,1,2', 'wrong', '0000:00:01.00'), ...progress(100, 7, '') });
+  assert.equal(await statusText(frame), null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the platform's errors are shown on the page in French, and the drill goes on", async () => {
+  const page = await openPlatform();
+  // A platform whose server does not save: each commit fails.
+  let frame = await launch(page, { launch_data: launchData }, { lmsCommitUrl: '/nowhere', useAsynchronousCommits: false });
+  assert.notEqual(await frame.evaluate(() => window.combustionScorm.start()), null);
+  assert.match(await statusText(frame), /^Erreur de la plateforme d'apprentissage à l'enregistrement des résultats : 101 \(« General Exception/);
+  await frame.evaluate(() => window.combustionScorm.equationDone({ number: 1, values: [1, 2, 1, 2], refused: false, seconds: 1 }));
+  assert.match(await statusText(frame), /\(2 fois\)$/);
+  assert.equal(await countOf(page, 'LMSCommit'), 2);
+  assert.equal(await frame.evaluate(() => document.getElementById('scorm-status').getAttribute('role')), 'status');
+  assert.ok(await frame.isVisible('#scorm-status'));
+
+  // A platform that will not open the session (it was already closed): said, and nothing more asked.
+  frame = await launch(page, { launch_data: launchData });
+  await page.evaluate(() => { window.API.LMSInitialize(''); window.API.LMSFinish(''); window.calls = []; });
+  assert.equal(await frame.evaluate(() => window.combustionScorm.start()), null);
+  assert.match(await statusText(frame), /à l'ouverture de la session : 101 .*LMS is already finished.*ne seront pas enregistrés/s);
+  await frame.evaluate(() => window.combustionScorm.equationDone({ number: 1, values: [1, 2, 1, 2], refused: false, seconds: 1 }));
+  assert.deepEqual((await calls(page)).map((call) => call.name), ['LMSInitialize']);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the package's page in a platform: the session opens before the program plays and closes when it ends", async () => {
+  const page = await openPlatform();
+  const frame = await launch(page, { launch_data: launchData }, {}, '/package/index.html');
+  await frame.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  const made = await since(page, 0);
+  assert.equal(made.names[0], 'LMSInitialize');
+  assert.deepEqual(made.values, { 'cmi.core.lesson_status': 'incomplete', 'cmi.suspend_data': 'resolues=0', 'cmi.core.exit': 'suspend' });
+  assert.equal(await statusText(frame), null);
+
+  // At the first equation, Ctrl+Break, then the key prompt's key: the program ends, and so does the session.
+  await frame.focus('#console');
+  await page.keyboard.press('x');
+  await frame.waitForFunction(() => /^a= \?/.test(document.querySelectorAll('#screen-text > div')[13].textContent), null, { timeout });
+  await page.keyboard.press('Control+Pause');
+  await frame.waitForFunction(() => /Hit any key to return to system/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  for (let tries = 0; !(await frame.isVisible('#ended')) && tries < 50; ++tries) {
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(100);
+  }
+  await frame.waitForSelector('#ended:not([hidden])', { timeout });
+  assert.equal((await calls(page)).at(-1).name, 'LMSFinish');
+  await leave(page);
+  assert.equal(await countOf(page, 'LMSFinish'), 1);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
