@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/platform/host.h"
+#include "console/platform/standard_streams.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/platform/host.h"
+#include "console/platform/standard_streams.h"
 
 namespace test_support {
 

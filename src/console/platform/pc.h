@@ -5,6 +5,7 @@
 
 #include "console/platform/host.h"
 #include "console/platform/keyboard_buffer.h"
+#include "console/platform/standard_streams.h"
 #include "console/platform/video_adapter.h"
 
 namespace console::platform {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/platform/host.h"
+#include "console/platform/standard_streams.h"
 
 namespace console::platform {
 
