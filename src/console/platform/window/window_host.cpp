@@ -7,18 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
 #include "console/platform/scan_codes.h"
-#include "console/platform/window/picture_png.h"
+#include "console/platform/window/bell_tone.h"
+#include "console/platform/window/picture_saving.h"
 #include "console/platform/window/sdl_library.h"
 #include "console/platform/window/window_keys.h"
 
@@ -33,44 +30,14 @@ constexpr auto repeatDelay = std::chrono::milliseconds(500);
 constexpr auto repeatInterval = std::chrono::microseconds(91743);
 constexpr auto flashTime = std::chrono::milliseconds(100);
 constexpr auto titleMessageTime = std::chrono::seconds(3);
-// The BIOS bell: the speaker's timer divided by 533h, about 896 Hz.
-constexpr double bellFrequency = 1193182.0 / 0x533;
-constexpr double bellSeconds = 0.2;
-constexpr int audioRate = 22050;
 // How often a quiet X11 connection is read all the same.
 constexpr auto quietReadInterval = std::chrono::milliseconds(100);
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The user's pictures folder: XDG_PICTURES_DIR from the user-dirs file, else ~/Pictures, else ~.
-std::string picturesFolder() {
-    const char* homeValue = std::getenv("HOME");
-    const std::string home = homeValue != nullptr ? homeValue : "";
-    const char* configValue = std::getenv("XDG_CONFIG_HOME");
-    const std::string config = configValue != nullptr && configValue[0] != '\0' ? configValue : home + "/.config";
-    std::ifstream dirs(config + "/user-dirs.dirs");
-    std::string line;
-    while (std::getline(dirs, line)) {
-        const std::string key = "XDG_PICTURES_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
-        std::string folder = line.substr(key.size(), line.size() - key.size() - 1);
-        if (folder.rfind("$HOME", 0) == 0) folder = home + folder.substr(5);
-        if (isFolder(folder)) return folder;
-    }
-    if (isFolder(home + "/Pictures")) return home + "/Pictures";
-    return home;
-}
 
 }  // namespace
 
 struct WindowHost::State {
     std::unique_ptr<WindowPresenter> presenter;
-    SDL_AudioDeviceID audio = 0;
-    bool audioTried = false;
-    std::vector<std::int16_t> bellSamples;
+    std::unique_ptr<BellTone> bell = std::make_unique<BellTone>();
     std::optional<Clock::time_point> flashEnds;
     std::optional<Clock::time_point> titleMessageEnds;
     bool closeRequested = false;
@@ -94,14 +61,13 @@ struct WindowHost::State {
     void hold(SDL_Scancode scancode, std::vector<BiosKey> keys);
     void repeatHeldKey(Pc& pc, Clock::time_point now);
     void savePicture(const Pc& pc);
-    bool openAudio();
     void waitForEvents(int milliseconds);
     int millisecondsToNextDeadline(Clock::time_point now) const;
 };
 
 WindowHost::State::~State() {
     presenter.reset();
-    if (audio != 0) sdl().CloseAudioDevice(audio);
+    bell.reset();
     sdl().Quit();
 }
 
@@ -195,42 +161,9 @@ void WindowHost::pause(Pc& pc, int milliseconds) {
 
 void WindowHost::ringBell() {
     State& state = *state_;
-    if (state.openAudio()) {
-        // Bells in a quick row join into one tone rather than piling up.
-        if (sdl().GetQueuedAudioSize(state.audio) < state.bellSamples.size() * sizeof(std::int16_t)) {
-            sdl().QueueAudio(state.audio, state.bellSamples.data(),
-                           static_cast<Uint32>(state.bellSamples.size() * sizeof(std::int16_t)));
-        }
-        return;
-    }
+    if (state.bell->ring()) return;
     state.presenter->setFlash(true);
     state.flashEnds = Clock::now() + flashTime;
-}
-
-bool WindowHost::State::openAudio() {
-    if (audio != 0) return true;
-    if (audioTried) return false;
-    audioTried = true;
-    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = audioRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
-    SDL_AudioSpec got{};
-    audio = sdl().OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (audio == 0) return false;
-    // A square wave, as the PC's speaker made, softened at both ends so that it does not click.
-    const auto count = static_cast<std::size_t>(bellSeconds * audioRate);
-    bellSamples.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / audioRate;
-        const double edge = std::min(1.0, std::min(t, bellSeconds - t) / 0.005);
-        const bool high = std::fmod(t * bellFrequency, 1.0) < 0.5;
-        bellSamples[i] = static_cast<std::int16_t>((high ? 1.0 : -1.0) * 6000.0 * edge);
-    }
-    sdl().PauseAudioDevice(audio, 0);
-    return true;
 }
 
 // SDL 2.26 waits for X11 events by sleeping a millisecond at a time; a poll on the X server's
@@ -382,20 +315,7 @@ void WindowHost::State::repeatHeldKey(Pc& pc, Clock::time_point now) {
 void WindowHost::State::savePicture(const Pc& pc) {
     Picture picture;
     renderPicture(pc.video, picture);
-    const bool here = ::access(".", W_OK) == 0;
-    const std::string folder = here ? "" : picturesFolder() + "/";
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    std::string path = folder + "combustion-" + stamp + ".png";
-    for (int n = 2; ::access(path.c_str(), F_OK) == 0; ++n) {
-        path = folder + "combustion-" + stamp + "-" + std::to_string(n) + ".png";
-    }
-    const bool saved = writePicturePng(path, picture);
-    presenter->setTitle(saved ? "Combustion — image enregistrée : " + path
-                              : "Combustion — image non enregistrée dans " + (here ? std::string(".") : folder));
+    presenter->setTitle(savePictureFile(picture));
     titleMessageEnds = Clock::now() + titleMessageTime;
 }
 
