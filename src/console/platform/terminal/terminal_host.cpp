@@ -46,6 +46,13 @@ struct TerminalHost::State {
     std::string clearAtEnd;     // where no alternate screen takes the grid away
 
     ~State();
+    // The steps of opening, in order.
+    bool chooseTerminal(TerminalRole role, const char* term, std::string& error);
+    bool startCurses(TerminalRole role, const char* term, bool readsKeys, std::string& error);
+    void setInputModes(bool readsKeys);
+    void prepareDrawing(const char* term, std::string& leave, std::string& enter);
+    void setKeysOnlyModes();
+
     void handleSignals(Pc& pc);
     void present(Pc& pc);
     void waitForInput(Pc& pc, int timeoutMilliseconds);
@@ -112,6 +119,23 @@ bool noColorRequested() {
     return value != nullptr && value[0] != '\0';
 }
 
+// The terminal that the role needs must be there, and a terminal type to use it with.
+const char* terminalTypeFor(TerminalRole role, std::string& error) {
+    const int checkedFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : STDIN_FILENO;
+    if (::isatty(checkedFd) != 1) {
+        error = role == TerminalRole::screenAndKeys
+                    ? "impossible d'utiliser le terminal : la sortie standard n'est pas un terminal"
+                    : "impossible d'utiliser le terminal : l'entrée standard n'est pas un terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || term[0] == '\0') {
+        error = "impossible d'utiliser le terminal : TERM n'est pas défini";
+        return nullptr;
+    }
+    return term;
+}
+
 }  // namespace
 
 TerminalHost::State::~State() {
@@ -129,22 +153,9 @@ TerminalHost::State::~State() {
     if (ownedInput != nullptr) std::fclose(ownedInput);
 }
 
-std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error) {
-    chooseCharacterLocale();
-    auto state = std::make_unique<TerminalHost::State>();
-    const bool readsKeys = ::isatty(STDIN_FILENO) == 1;
-    const int checkedFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : STDIN_FILENO;
-    if (::isatty(checkedFd) != 1) {
-        error = role == TerminalRole::screenAndKeys
-                    ? "impossible d'utiliser le terminal : la sortie standard n'est pas un terminal"
-                    : "impossible d'utiliser le terminal : l'entrée standard n'est pas un terminal";
-        return nullptr;
-    }
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || term[0] == '\0') {
-        error = "impossible d'utiliser le terminal : TERM n'est pas défini";
-        return nullptr;
-    }
+// Where the grid is drawn and whose modes are taken: standard output, or, with standard output
+// redirected, the controlling terminal when it can show the grid (else standard input, keys only).
+bool TerminalHost::State::chooseTerminal(TerminalRole role, const char* term, std::string& error) {
     int displayFd = -1;
     if (role == TerminalRole::outputRedirected) {
         displayFd = openControllingTerminal();
@@ -155,37 +166,43 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
             displayFd = -1;
         }
         if (displayFd >= 0) {
-            state->ownedOutput = ::fdopen(displayFd, "w");
-            if (state->ownedOutput == nullptr) {
+            ownedOutput = ::fdopen(displayFd, "w");
+            if (ownedOutput == nullptr) {
                 ::close(displayFd);
                 displayFd = -1;
             }
         }
     }
-    state->draws = role == TerminalRole::screenAndKeys || displayFd >= 0;
-    state->terminalFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : displayFd >= 0 ? displayFd : STDIN_FILENO;
-    if (displayFd < 0 && !terminalTypeUsable(term, state->terminalFd, state->draws, error)) return nullptr;
-    if (::tcgetattr(state->terminalFd, &state->shellModes) != 0) {
+    draws = role == TerminalRole::screenAndKeys || displayFd >= 0;
+    terminalFd = role == TerminalRole::screenAndKeys ? STDOUT_FILENO : displayFd >= 0 ? displayFd : STDIN_FILENO;
+    if (displayFd < 0 && !terminalTypeUsable(term, terminalFd, draws, error)) return false;
+    if (::tcgetattr(terminalFd, &shellModes) != 0) {
         error = std::string("impossible d'utiliser le terminal : ") + std::strerror(errno);
-        return nullptr;
+        return false;
     }
+    return true;
+}
 
+bool TerminalHost::State::startCurses(TerminalRole role, const char* term, bool readsKeys, std::string& error) {
     // ncurses leaves alone the signals that already have handlers.
     installSignalHandlers();
-    FILE* output = role == TerminalRole::screenAndKeys ? stdout : state->ownedOutput;
+    FILE* output = role == TerminalRole::screenAndKeys ? stdout : ownedOutput;
     FILE* input = stdin;
-    if (output == nullptr) output = state->ownedOutput = openNullDevice("w");
-    if (!readsKeys) input = state->ownedInput = openNullDevice("r");
+    if (output == nullptr) output = ownedOutput = openNullDevice("w");
+    if (!readsKeys) input = ownedInput = openNullDevice("r");
     if (output == nullptr || input == nullptr) {
         error = std::string("impossible d'utiliser le terminal : /dev/null : ") + std::strerror(errno);
-        return nullptr;
+        return false;
     }
-    state->screen = newterm(term, output, input);
-    if (state->screen == nullptr) {
+    screen = newterm(term, output, input);
+    if (screen == nullptr) {
         error = std::string("impossible d'utiliser le terminal (TERM=") + term + ")";
-        return nullptr;
+        return false;
     }
+    return true;
+}
 
+void TerminalHost::State::setInputModes(bool readsKeys) {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
@@ -196,35 +213,55 @@ std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& e
     nodelay(stdscr, TRUE);
     set_escdelay(escapeDelayMilliseconds);
     if (readsKeys) {
-        state->keyFd = STDIN_FILENO;
+        keyFd = STDIN_FILENO;
         raw();
         keypad(stdscr, TRUE);
     } else {
         // The terminal only shows: Ctrl+C typed there is SIGINT, which ends the program.
         cbreak();
     }
+}
 
+// Colours, the presenter and a clean alternate screen; `leave` and `enter` are what a signal
+// handler writes to give the terminal back and to take it again.
+void TerminalHost::State::prepareDrawing(const char* term, std::string& leave, std::string& enter) {
+    ColorDepth depth = ColorDepth::none;
+    if (!noColorRequested() && has_colors() && start_color() == OK) {
+        depth = colorDepthOf(COLORS, false);
+        // Around the grid, and for the size message, the terminal's own colours.
+        use_default_colors();
+    }
+    presenter.emplace(depth, cursorAbilitiesOfTerminal(depth != ColorDepth::none), usualPaletteOf(term));
+    // Clears the alternate screen and sends keypad-transmit now, before the first key.
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    doupdate();
+    // Without an alternate screen the grid would stay above the shell's prompt.
+    if (capabilityBytes({"rmcup"}).empty()) clearAtEnd = capabilityBytes({"sgr0", "clear"});
+    leave = capabilityBytes({"sgr0", "cnorm", "rmkx", "rmcup"}) + clearAtEnd;
+    enter = capabilityBytes({"smcup", "smkx", "civis"});
+}
+
+void TerminalHost::State::setKeysOnlyModes() {
+    const termios keyModes = rawKeyModes(shellModes);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+}
+
+std::unique_ptr<TerminalHost> openTerminalHost(TerminalRole role, std::string& error) {
+    chooseCharacterLocale();
+    const bool readsKeys = ::isatty(STDIN_FILENO) == 1;
+    const char* term = terminalTypeFor(role, error);
+    if (term == nullptr) return nullptr;
+    auto state = std::make_unique<TerminalHost::State>();
+    if (!state->chooseTerminal(role, term, error)) return nullptr;
+    if (!state->startCurses(role, term, readsKeys, error)) return nullptr;
+    state->setInputModes(readsKeys);
     std::string leave;
     std::string enter;
     if (state->draws) {
-        ColorDepth depth = ColorDepth::none;
-        if (!noColorRequested() && has_colors() && start_color() == OK) {
-            depth = colorDepthOf(COLORS, false);
-            // Around the grid, and for the size message, the terminal's own colours.
-            use_default_colors();
-        }
-        state->presenter.emplace(depth, cursorAbilitiesOfTerminal(depth != ColorDepth::none), usualPaletteOf(term));
-        // Clears the alternate screen and sends keypad-transmit now, before the first key.
-        werase(stdscr);
-        wnoutrefresh(stdscr);
-        doupdate();
-        // Without an alternate screen the grid would stay above the shell's prompt.
-        if (capabilityBytes({"rmcup"}).empty()) state->clearAtEnd = capabilityBytes({"sgr0", "clear"});
-        leave = capabilityBytes({"sgr0", "cnorm", "rmkx", "rmcup"}) + state->clearAtEnd;
-        enter = capabilityBytes({"smcup", "smkx", "civis"});
+        state->prepareDrawing(term, leave, enter);
     } else {
-        const termios keyModes = rawKeyModes(state->shellModes);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+        state->setKeysOnlyModes();
     }
     armTerminalRestore(state->terminalFd, state->shellModes, leave, enter);
     return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(state)));
