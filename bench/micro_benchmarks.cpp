@@ -83,13 +83,19 @@ BENCHMARK(strtodOfLines);
 // "12" and Enter.
 class TypingHost : public platform::Host {
 public:
-    void pump(platform::Pc& pc, bool) override {
-        if (!pc.keyboard.empty()) return;
-        pc.keyboard.push(keys_[next_]);
-        next_ = (next_ + 1) % keys_.size();
+    platform::HostEnd takeInput(platform::Pc& pc) override {
+        if (pc.keyboard.empty()) {
+            pc.keyboard.push(keys_[next_]);
+            next_ = (next_ + 1) % keys_.size();
+        }
+        return platform::HostEnd::none;
+    }
+    void present(platform::Pc&) override {}
+    // Never reached: a key is always there.
+    platform::HostEvent block(platform::Pc&, std::optional<platform::HostClock::time_point>) override {
+        return platform::HostEvent::input;
     }
     void ringBell() override {}
-    void pause(platform::Pc&, int) override {}
 
     static constexpr int keysPerLine = 3;
 

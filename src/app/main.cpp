@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,16 @@
 namespace {
 
 using namespace console;
+
+// A lost terminal ends the program as the hang-up signal does, once the terminal is put back.
+void endByHangUp() {
+    std::signal(SIGHUP, SIG_DFL);
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    std::raise(SIGHUP);
+}
 
 int run(const app::Options& options) {
     std::unique_ptr<platform::StandardStreams> processStreams;
@@ -40,17 +51,20 @@ int run(const app::Options& options) {
     }
     int status = 0;
     std::string report;
+    bool hungUp = false;
     {
         platform::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
         status = program.run([] { quiz::runQuiz(); });
         report = program.frame.reportLine;
+        hungUp = machine.hostEnd() == platform::HostEnd::hungUp;
     }
     // A report drawn on a terminal's grid or in a window leaves with it: it is repeated once the
     // terminal is the shell's again, or the window is gone.
     const bool shownOnConsole = choice.streams->outputIsConsole();
     choice.host.reset();
     if (!report.empty() && shownOnConsole) std::fprintf(stderr, "combustion: %s\n", report.c_str());
+    if (hungUp) endByHangUp();
     return status;
 }
 

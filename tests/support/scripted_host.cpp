@@ -6,31 +6,46 @@ namespace test_support {
 
 using console::platform::biosKeyForCharacter;
 
-void ScriptedHost::pump(Pc& pc, bool) {
-    ++pumps_;
-    if (!pc.keyboard.empty() || script_.empty() || script_.front().wait) return;
-    pc.keyboard.push(script_.front().key);
-    script_.pop_front();
+HostEnd ScriptedHost::takeInput(Pc& pc) {
+    if (pc.keyboard.empty() && !script_.empty() && script_.front().kind == StepKind::key) {
+        pc.keyboard.push(script_.front().key);
+        script_.pop_front();
+    }
+    return end_;
 }
 
-std::uint64_t ScriptedHost::waitBetweenPolls(Pc& pc) {
+HostEvent ScriptedHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+    if (deadline) {
+        if (*deadline > now_) {
+            pausedMilliseconds_ += static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now_).count());
+            now_ = *deadline;
+        }
+        return HostEvent::deadline;
+    }
     ++waits_;
-    if (!pc.keyboard.empty()) return 0;
     if (script_.empty() && refill_) {
         // A copy, so that the refill may replace itself.
         const auto refill = refill_;
         refill();
     }
     if (script_.empty()) throw ScriptExhausted{};
-    if (!script_.front().wait) return 0;  // the next key comes at the next turn
-    const std::uint64_t polls = script_.front().polls;
+    const Step step = script_.front();
+    if (step.kind == StepKind::key) return HostEvent::input;  // typed at the next intake
     script_.pop_front();
-    return polls;
+    if (step.kind == StepKind::end) {
+        end_ = step.end;
+        return step.end == HostEnd::hungUp ? HostEvent::hangUp : HostEvent::closeRequest;
+    }
+    constexpr std::chrono::nanoseconds perPoll(1'000'000'000 / console::platform::nominalPollsPerSecond);
+    now_ += perPoll * static_cast<std::int64_t>(step.polls);
+    return HostEvent::input;
 }
 
-void ScriptedHost::script(BiosKey key) { script_.push_back(Step{key, false, 0}); }
+void ScriptedHost::script(BiosKey key) { script_.push_back(Step{StepKind::key, key, 0, HostEnd::none}); }
 
-void ScriptedHost::scriptWait(std::uint64_t polls) { script_.push_back(Step{BiosKey{}, true, polls}); }
+void ScriptedHost::scriptWait(std::uint64_t polls) { script_.push_back(Step{StepKind::wait, BiosKey{}, polls, HostEnd::none}); }
+
+void ScriptedHost::scriptEnd(HostEnd end) { script_.push_back(Step{StepKind::end, BiosKey{}, 0, end}); }
 
 void ScriptedHost::scriptText(const std::string& text) {
     for (const char c : text) {

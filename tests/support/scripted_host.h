@@ -11,22 +11,29 @@
 namespace test_support {
 
 using console::platform::BiosKey;
+using console::platform::HostClock;
+using console::platform::HostEnd;
+using console::platform::HostEvent;
 using console::platform::Pc;
 
 // Thrown by a scripted headless host when the program waits for a key and the script has none
 // left: the way a test session ends.
 struct ScriptExhausted {};
 
-// A host that keeps everything in memory and types its script's keys one at a time at the
-// program's turns, whenever the keyboard buffer is empty, as a quick typist would: keys scripted
+// A host that keeps everything in memory and types its script's keys one at a time as the program
+// takes in input, whenever the keyboard buffer is empty, as a quick typist would: keys scripted
 // in a row arrive as type-ahead. A scripted wait holds the typing back until the program blocks
-// between two keyboard tests; that block stands for the wait's number of keyboard tests.
+// between two keyboard tests; that block stands for the wait's number of keyboard tests. Time is
+// the host's own: it passes only in blocks, a scripted wait's or a pause's, which take no real
+// time.
 class ScriptedHost : public console::platform::Host {
 public:
-    void pump(Pc& pc, bool idle) override;
+    HostEnd takeInput(Pc& pc) override;
+    void present(Pc&) override {}
+    // Typing stops while the program pauses: a block with a deadline lasts until it.
+    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override { ++bells_; }
-    void pause(Pc&, int milliseconds) override { pausedMilliseconds_ += milliseconds; }
-    std::uint64_t waitBetweenPolls(Pc& pc) override;
+    HostClock::time_point now() const override { return now_; }
 
     // Keys for later, in order.
     void script(BiosKey key);
@@ -35,6 +42,9 @@ public:
     void scriptWait(std::uint64_t polls);
     // The keys that type this code page 437 text, Enter being "\r".
     void scriptText(const std::string& text);
+    // The console ends (the window closed, the terminal lost) when the program next blocks between
+    // keyboard tests, the keys scripted before it typed.
+    void scriptEnd(HostEnd end);
 
     // Asked for more keys when the program blocks and the script is empty (a test's pupil that
     // reads the screen); a block it leaves unfed ends the session.
@@ -42,20 +52,22 @@ public:
 
     bool scriptDone() const { return script_.empty(); }
     int bells() const { return bells_; }
-    int pumps() const { return pumps_; }
     int waits() const { return waits_; }
     int pausedMilliseconds() const { return pausedMilliseconds_; }
 
 private:
+    enum class StepKind { key, wait, end };
     struct Step {
+        StepKind kind = StepKind::key;
         BiosKey key;
-        bool wait = false;
         std::uint64_t polls = 0;
+        HostEnd end = HostEnd::none;
     };
     std::deque<Step> script_;
     std::function<void()> refill_;
+    HostClock::time_point now_{};
+    HostEnd end_ = HostEnd::none;
     int bells_ = 0;
-    int pumps_ = 0;
     int waits_ = 0;
     int pausedMilliseconds_ = 0;
 };

@@ -25,10 +25,9 @@ void pushKeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, std::
 
 }  // namespace
 
-void WindowTypist::pump(Pc& pc, bool idle) {
-    // The window's turn first, so that the pupil sees what the window shows.
-    window_.pump(pc, idle);
-    if (idle && pc.keyboard.empty() && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+HostEvent WindowTypist::block(Pc& pc, std::optional<HostClock::time_point> deadline) {
+    if (deadline) return window_.block(pc, deadline);
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
         if (onWait) onWait();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
             idleWaits_ = 0;
@@ -36,6 +35,7 @@ void WindowTypist::pump(Pc& pc, bool idle) {
             throw ScriptExhausted{};
         }
     }
+    return HostEvent::input;
 }
 
 void WindowTypist::press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers, const char* text) {

@@ -15,17 +15,21 @@ namespace test_support {
 
 // A typist at the window: whenever the program waits for a key and none is waiting, it asks its
 // pupil to act, and the pupil's keys go into SDL's event queue as a desktop would send them, to be
-// read by the window host in the same turn. Meant for SDL's dummy video driver.
+// read by the window host when the program next takes in input. Meant for SDL's dummy video
+// driver.
 class WindowTypist : public console::platform::Host {
 public:
     explicit WindowTypist(console::platform::WindowHost& window) : window_(window) {}
 
-    void pump(console::platform::Pc& pc, bool idle) override;
+    console::platform::HostEnd takeInput(console::platform::Pc& pc) override { return window_.takeInput(pc); }
+    void present(console::platform::Pc& pc) override { window_.present(pc); }
+    // A wait between keyboard tests asks the pupil instead of blocking; a pause is the window's.
+    console::platform::HostEvent block(console::platform::Pc& pc,
+                                       std::optional<console::platform::HostClock::time_point> deadline) override;
     void ringBell() override { window_.ringBell(); }
-    void pause(console::platform::Pc& pc, int milliseconds) override { window_.pause(pc, milliseconds); }
 
-    // Called at each wait that finds no key; a pupil that does nothing for many waits in a row
-    // ends the session with ScriptExhausted.
+    // Called at each wait that finds no key nor event; a pupil that does nothing for many waits in
+    // a row ends the session with ScriptExhausted.
     std::function<void()> onWait;
 
     // A key press and release, with the text it types.

@@ -27,6 +27,9 @@ Program::Program(platform::Pc& machine) : console(machine) {
     frame.inputRedirected = !machine.standardInputIsConsole();
     frame.outputRedirected = !machine.standardOutputIsConsole();
     console.screen.outputRedirected = frame.outputRedirected;
+    // A closed window or a lost terminal, met at a wait, is a quiet stop. At the stop's key prompt
+    // it answers the prompt instead, and the stop ends with its own status.
+    machine.onHostEnd([this](platform::HostEnd) { stopProgram(frame); });
 }
 
 int Program::run(const std::function<void()>& entry) {

@@ -67,7 +67,7 @@ void stopProgram(FrameState& frame) {
         if (frame.stopCode != 0 && !frame.inputRedirected && !frame.outputRedirected) {
             newLine();
             writeText(messageText(messages::hitAnyKey));
-            machine.host().pause(machine, keyPromptPauseMilliseconds);
+            machine.pause(keyPromptPauseMilliseconds);
             machine.waitForKeyNoEcho();
             newLine();
         }

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace console::platform {
 
 class Pc;
+
+using HostClock = std::chrono::steady_clock;
 
 // The rate of keyboard tests that a wait between two of them stands for: a busy wait that tests
 // the keyboard once a millisecond. The title's draws per poll are counted at this rate.
@@ -13,30 +16,43 @@ inline constexpr std::uint64_t nominalPollsPerSecond = 1000;
 
 // The keyboard tests a busy wait would have made in `blocked`, at the nominal rate (rounded to
 // the nearest).
-std::uint64_t pollsDuring(std::chrono::steady_clock::duration blocked);
+std::uint64_t pollsDuring(HostClock::duration blocked);
+
+// The end of the host's console, which the program cannot go on without: its window was closed,
+// its terminal was lost.
+enum class HostEnd { none, closed, hungUp };
+
+// What ended a host's block.
+enum class HostEvent {
+    input,         // keys or other input, for the next takeInput()
+    resize,        // the display changed its size
+    signal,        // a signal the host handles (a resize, a job-control stop and continue)
+    closeRequest,  // the window's close button, or the desktop's quit
+    hangUp,        // the terminal is gone
+    deadline,      // the time ran out: the caller's deadline, or one of the host's own
+};
 
 // What differs between the ways the emulated PC meets the real world (a terminal, memory only, a
-// window, a browser). The program is a blocking loop of busy waits; it gives the host a turn at
-// every non-blocking keyboard test.
+// window, a browser): primitives only. The waits made of them (the pause, the wait between two
+// keyboard tests, the key wait) are the Pc's, the same for every host.
 class Host {
 public:
     virtual ~Host() = default;
 
-    // Takes in the user's input (keys go into pc.keyboard) and shows a changed display. With
-    // `idle` set and still no key waiting afterwards, it may block for about a millisecond; it
-    // never blocks while a key is waiting. The program's own turns never set `idle`: only the
-    // default waitBetweenPolls() does.
-    virtual void pump(Pc& pc, bool idle) = 0;
-    // Called after a keyboard test found no key: shows the display as it stands, then blocks until
-    // something happens that the program may have to see (a key, a resize, a signal), and returns
-    // how many keyboard tests a busy wait would have made in the time it blocked
-    // (pollsDuring()). It returns at once, with 0, when a key is already waiting. The default
-    // blocks in pump(pc, true), about a millisecond, for hosts that cannot wait for their events.
-    virtual std::uint64_t waitBetweenPolls(Pc& pc);
+    // Never blocks: takes in what the user did since the last call (keys go into pc.keyboard).
+    // Returns the end of the console when the host has met it (and at every later call).
+    virtual HostEnd takeInput(Pc& pc) = 0;
+    // Shows the display, when it changed since it was last shown.
+    virtual void present(Pc& pc) = 0;
+    // Blocks until something happens or the deadline passes (with none, for as long as it takes),
+    // and says what it was; input is taken in by the next takeInput(). A host with deadlines of its
+    // own (a key's repeat, the end of a flash) wakes for them early, with `deadline`. It returns at
+    // once when input it has not yet taken in is waiting.
+    virtual HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) = 0;
     // The bell written to the console.
     virtual void ringBell() = 0;
-    // A pause that keeps the host alive (the stop's short wait before its key prompt).
-    virtual void pause(Pc& pc, int milliseconds) = 0;
+    // The clock of the waits.
+    virtual HostClock::time_point now() const { return HostClock::now(); }
 };
 
 }  // namespace console::platform

@@ -1,6 +1,7 @@
 #include "console/platform/pc.h"
 
 #include <cassert>
+#include <chrono>
 
 namespace console::platform {
 
@@ -34,6 +35,12 @@ BiosKey standardForm(BiosKey key) {
     return key;
 }
 
+HostEnd endOf(HostEvent event) {
+    if (event == HostEvent::closeRequest) return HostEnd::closed;
+    if (event == HostEvent::hangUp) return HostEnd::hungUp;
+    return HostEnd::none;
+}
+
 }  // namespace
 
 Pc::Pc(Host& host, StandardStreams& streams, AdapterHardware hardware)
@@ -41,18 +48,45 @@ Pc::Pc(Host& host, StandardStreams& streams, AdapterHardware hardware)
     if (hardware == AdapterHardware::monochrome) bios.equipment = 0x30;
 }
 
+void Pc::note(HostEnd end) {
+    // A lost terminal outweighs a close: the process is to end as a hang-up ends it.
+    if (end == HostEnd::hungUp || (end == HostEnd::closed && hostEnd_ == HostEnd::none)) hostEnd_ = end;
+}
+
+void Pc::turn() {
+    note(host_.takeInput(*this));
+    host_.present(*this);
+}
+
 bool Pc::keyWaiting(bool enhanced) {
-    host_.pump(*this, false);
+    turn();
     if (!enhanced) {
         while (!keyboard.empty() && enhancedOnly(*keyboard.peek())) keyboard.take();
     }
     return !keyboard.empty();
 }
 
-std::uint64_t Pc::waitBetweenPolls() {
+std::uint64_t Pc::waitForInput() {
     // Whoever reads the transcript sees everything up to the wait, as the pupil sees the screen.
     streams_.flush();
-    return host_.waitBetweenPolls(*this);
+    host_.present(*this);
+    if (!keyboard.empty() || hostEnd_ != HostEnd::none) return 0;
+    const auto start = host_.now();
+    for (;;) {
+        const HostEvent event = host_.block(*this, std::nullopt);
+        note(endOf(event));
+        turn();
+        // With no deadline of ours, a deadline is one of the host's own (a flash that ended): unless
+        // it brought a key (a held key's repeat), the wait goes on.
+        if (event != HostEvent::deadline || !keyboard.empty() || hostEnd_ != HostEnd::none) break;
+    }
+    return pollsDuring(host_.now() - start);
+}
+
+std::uint64_t Pc::waitBetweenPolls() {
+    const std::uint64_t polls = waitForInput();
+    if (hostEnd_ != HostEnd::none && hostEndHandler_) hostEndHandler_(hostEnd_);
+    return polls;
 }
 
 BiosKey Pc::takeKey(bool enhanced) {
@@ -63,7 +97,7 @@ BiosKey Pc::takeKey(bool enhanced) {
 }
 
 ReadResult Pc::readStandardInput() {
-    host_.pump(*this, false);
+    turn();
     return streams_.takeByte();
 }
 
@@ -76,22 +110,23 @@ void Pc::consoleOutput(std::uint8_t character) {
 }
 
 void Pc::discardTypeAhead() {
-    host_.pump(*this, false);
+    turn();
     keyboard.clear();
+}
+
+void Pc::pause(int milliseconds) {
+    const auto deadline = host_.now() + std::chrono::milliseconds(milliseconds);
+    turn();
+    while (hostEnd_ == HostEnd::none && host_.now() < deadline) {
+        const HostEvent event = host_.block(*this, deadline);
+        note(endOf(event));
+        turn();
+    }
 }
 
 void Pc::waitForKeyNoEcho() {
     discardTypeAhead();
-    struct Waiting {
-        bool& flag;
-        explicit Waiting(bool& f) : flag(f) { flag = true; }
-        ~Waiting() { flag = false; }
-    } waiting(inKeyWaitNoEcho_);
-    for (;;) {
-        host_.pump(*this, false);
-        if (!keyboard.empty()) break;
-        waitBetweenPolls();
-    }
+    while (keyboard.empty() && hostEnd_ == HostEnd::none) waitForInput();
     keyboard.take();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "console/platform/host.h"
@@ -27,14 +28,16 @@ public:
     KeyboardBuffer keyboard;
     BiosData bios;
 
-    Host& host() { return host_; }
     StandardStreams& streams() { return streams_; }
 
-    // Keyboard BIOS 01h/11h: never waits; the key stays in the buffer.
+    // Keyboard BIOS 01h/11h: never waits; the key stays in the buffer. The host takes in its
+    // input and shows a changed display first.
     bool keyWaiting(bool enhanced);
     // The wait between two keyboard tests that found no key: pending standard output is written
-    // out, then the host blocks until something happens. Returns how many keyboard tests a busy
-    // wait would have made meanwhile (at nominalPollsPerSecond); draws nothing itself.
+    // out, then the host blocks until something happens (a key, a resize, a signal). Returns how
+    // many keyboard tests a busy wait would have made meanwhile (at nominalPollsPerSecond); draws
+    // nothing itself. When the host's console has ended, the handler set by onHostEnd() is told
+    // here.
     std::uint64_t waitBetweenPolls();
     // Keyboard BIOS 00h/10h, after keyWaiting() said yes.
     BiosKey takeKey(bool enhanced);
@@ -43,10 +46,13 @@ public:
     void consoleOutput(std::uint8_t character);
     // DOS 0Ch/00h: the keyboard's type-ahead is discarded (redirected input is never read).
     void discardTypeAhead();
-    // DOS 0Ch/07h: type-ahead discarded, then one key awaited, not echoed; any key ends it.
+    // A pause that keeps the host alive (the stop's short wait before its key prompt); keys typed
+    // meanwhile stay in the buffer. It ends early when the host's console ends.
+    void pause(int milliseconds);
+    // DOS 0Ch/07h: type-ahead discarded, then one key awaited, not echoed; any key ends it, and so
+    // does the end of the host's console (a closed window answers the wait).
     void waitForKeyNoEcho();
-    // Whether the program is in that wait now (a host that is closed answers it as a key).
-    bool inKeyWaitNoEcho() const { return inKeyWaitNoEcho_; }
+
     // DOS 3Fh on handle 0. The host still gets its turn, to show the screen.
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
@@ -58,10 +64,25 @@ public:
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }
 
+    // How the host's console ended, if it did.
+    HostEnd hostEnd() const { return hostEnd_; }
+    // Who turns the end of the host's console into the program's stop: called by the first wait
+    // between keyboard tests after it, and not expected to return. Without one, such waits return
+    // at once from then on.
+    void onHostEnd(std::function<void(HostEnd)> handler) { hostEndHandler_ = std::move(handler); }
+
 private:
+    // The host takes in its input and shows the display.
+    void turn();
+    void note(HostEnd end);
+    // The one wait for something to happen, for every host: the keyboard tests a busy wait would
+    // have made meanwhile.
+    std::uint64_t waitForInput();
+
     Host& host_;
     StandardStreams& streams_;
-    bool inKeyWaitNoEcho_ = false;
+    HostEnd hostEnd_ = HostEnd::none;
+    std::function<void(HostEnd)> hostEndHandler_;
 };
 
 }  // namespace console::platform

@@ -2,15 +2,15 @@
 
 #include <thread>
 
-#include "console/platform/pc.h"
-
 namespace console::platform {
 
-std::uint64_t HeadlessHost::waitBetweenPolls(Pc& pc) {
-    if (!pc.keyboard.empty()) return 0;
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    return pollsDuring(std::chrono::steady_clock::now() - start);
+HostEvent HeadlessHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+    if (deadline) {
+        std::this_thread::sleep_until(*deadline);
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return HostEvent::deadline;
 }
 
 }  // namespace console::platform

@@ -8,11 +8,11 @@ namespace console::platform {
 // no key ever comes (keys are the bytes of standard input).
 class HeadlessHost : public Host {
 public:
-    void pump(Pc&, bool) override {}
+    HostEnd takeInput(Pc&) override { return HostEnd::none; }
+    void present(Pc&) override {}
+    // No key can come: a block sleeps until its deadline, or long, costing no CPU.
+    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override {}
-    void pause(Pc&, int) override {}
-    // No key can come: a wait sleeps long, costing no CPU, and counts the time it slept.
-    std::uint64_t waitBetweenPolls(Pc& pc) override;
 };
 
 }  // namespace console::platform

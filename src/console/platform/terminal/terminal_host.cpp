@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "console/platform/pc.h"
-#include "console/platform/program_stop.h"
 #include "console/platform/scan_codes.h"
 #include "console/platform/terminal/key_decoder.h"
 #include "console/platform/terminal/screen_presenter.h"
@@ -53,9 +52,8 @@ struct TerminalHost::State {
     void prepareDrawing(const char* term, std::string& leave, std::string& enter);
     void setKeysOnlyModes();
 
-    void handleSignals(Pc& pc);
-    void present(Pc& pc);
-    void waitForInput(Pc& pc, int timeoutMilliseconds);
+    void handleSignals();
+    HostEnd readWaitingKeys(Pc& pc);
     void readKeys(Pc& pc);
     void deliverHeldKeys(Pc& pc);
 };
@@ -271,38 +269,42 @@ TerminalHost::TerminalHost(std::unique_ptr<State> state) : state_(std::move(stat
 
 TerminalHost::~TerminalHost() = default;
 
-// The wait belongs to waitBetweenPolls, so a turn never blocks.
-void TerminalHost::pump(Pc& pc, bool) {
-    state_->handleSignals(pc);
-    state_->present(pc);
-    state_->waitForInput(pc, 0);
+HostEnd TerminalHost::takeInput(Pc& pc) {
+    // Drained before the signals' work is taken, so that a signal coming after it wakes the next
+    // block.
+    drainSignalWakes();
+    state_->handleSignals();
+    return state_->readWaitingKeys(pc);
 }
 
-std::uint64_t TerminalHost::waitBetweenPolls(Pc& pc) {
-    state_->handleSignals(pc);
-    state_->present(pc);
-    if (!pc.keyboard.empty()) return 0;
-    const auto start = std::chrono::steady_clock::now();
-    state_->waitForInput(pc, -1);
-    return pollsDuring(std::chrono::steady_clock::now() - start);
+void TerminalHost::present(Pc& pc) {
+    State& state = *state_;
+    if (state.presenter) state.presenter->present(pc.video);
+    state.deliverHeldKeys(pc);
+}
+
+HostEvent TerminalHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+    int timeout = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - HostClock::now()).count();
+        if (left <= 0) return HostEvent::deadline;
+        timeout = static_cast<int>(std::min<long long>(left, 60'000));
+    }
+    const int keyFd = state_->keyFd;
+    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {keyFd, POLLIN, 0}};
+    const int ready = ::poll(watched, keyFd < 0 ? 1 : 2, timeout);
+    if (ready < 0) return HostEvent::signal;  // EINTR: the signal's work is taken in next
+    if (ready == 0) return HostEvent::deadline;
+    if (keyFd >= 0 && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return HostEvent::hangUp;
+    if (keyFd >= 0 && (watched[1].revents & POLLIN) != 0) return HostEvent::input;
+    return HostEvent::signal;
 }
 
 void TerminalHost::ringBell() {
     if (state_->draws) beep();
 }
 
-void TerminalHost::pause(Pc& pc, int milliseconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        state_->handleSignals(pc);
-        state_->present(pc);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
-        state_->waitForInput(pc, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 10)));
-    }
-}
-
-void TerminalHost::State::handleSignals(Pc&) {
+void TerminalHost::State::handleSignals() {
     const SignalEvents events = takeSignalEvents();
     if (events.continued) {
         reapplyProgramModes();
@@ -317,27 +319,19 @@ void TerminalHost::State::handleSignals(Pc&) {
     }
 }
 
-void TerminalHost::State::present(Pc& pc) {
-    if (presenter) presenter->present(pc.video);
-    deliverHeldKeys(pc);
-}
-
+// Keys held while the grid could not be shown go in once it is.
 void TerminalHost::State::deliverHeldKeys(Pc& pc) {
     if (held.empty() || (presenter && !presenter->gridShown())) return;
     for (const BiosKey key : held) pc.keyboard.push(key);
     held.clear();
 }
 
-// A timeout of -1 waits for a key or a signal however long it takes.
-void TerminalHost::State::waitForInput(Pc& pc, int timeoutMilliseconds) {
-    if (keyFd < 0 && timeoutMilliseconds == 0) return;
-    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {keyFd, POLLIN, 0}};
-    const nfds_t count = keyFd < 0 ? 1 : 2;
-    if (::poll(watched, count, timeoutMilliseconds) <= 0) return;  // EINTR: signals are seen next turn
-    if ((watched[0].revents & POLLIN) != 0) drainSignalWakes();
-    if (keyFd < 0) return;
-    if ((watched[1].revents & POLLIN) != 0) readKeys(pc);
-    if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramStop{128 + SIGHUP};
+HostEnd TerminalHost::State::readWaitingKeys(Pc& pc) {
+    if (keyFd < 0) return HostEnd::none;
+    pollfd watched{keyFd, POLLIN, 0};
+    if (::poll(&watched, 1, 0) <= 0) return HostEnd::none;
+    if ((watched.revents & POLLIN) != 0) readKeys(pc);
+    return (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? HostEnd::hungUp : HostEnd::none;
 }
 
 void TerminalHost::State::readKeys(Pc& pc) {

@@ -29,12 +29,13 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // A lost terminal ends the program from here with ProgramStop{128 + SIGHUP}.
-    void pump(Pc& pc, bool idle) override;
-    // Blocks in poll() on the keys and the signals, with no timeout: no wake-ups while nobody types.
-    std::uint64_t waitBetweenPolls(Pc& pc) override;
+    // A lost terminal (the keys' descriptor hung up) is the end of the console.
+    HostEnd takeInput(Pc& pc) override;
+    void present(Pc& pc) override;
+    // Blocks in poll() on the keys and the signals, up to the deadline: no wake-ups while nobody
+    // types.
+    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
-    void pause(Pc& pc, int milliseconds) override;
 
 private:
     explicit TerminalHost(std::unique_ptr<State> state);

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -80,35 +81,30 @@ WebHost::~WebHost() {
     webProgramEnded();
 }
 
-void WebHost::pump(Pc& pc, bool) {
-    // waitBetweenPolls() does the waiting: a turn never suspends.
+HostEnd WebHost::takeInput(Pc& pc) {
     state_->takePageKeys(pc);
-    state_->present(pc);
+    return HostEnd::none;
 }
 
-// Suspended until the page has a key or a resize for the program: no timer wakes it.
-std::uint64_t WebHost::waitBetweenPolls(Pc& pc) {
-    state_->takePageKeys(pc);
-    state_->present(pc);
-    if (!pc.keyboard.empty()) return 0;
-    const auto start = std::chrono::steady_clock::now();
-    webWait(-1);
-    state_->takePageKeys(pc);
-    return pollsDuring(std::chrono::steady_clock::now() - start);
+void WebHost::present(Pc& pc) { state_->present(pc); }
+
+// Suspended until the page has a key or a resize for the program, or the deadline: with none, no
+// timer wakes it.
+HostEvent WebHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+    if (!state_->pageKeys.empty()) return HostEvent::input;
+    int milliseconds = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - HostClock::now()).count();
+        if (left <= 0) return HostEvent::deadline;
+        milliseconds = static_cast<int>(std::min<long long>(left, 60'000));
+    }
+    webWait(milliseconds);
+    if (!state_->pageKeys.empty()) return HostEvent::input;
+    if (deadline && HostClock::now() >= *deadline) return HostEvent::deadline;
+    return HostEvent::resize;
 }
 
 void WebHost::ringBell() { webRingBell(); }
-
-void WebHost::pause(Pc& pc, int milliseconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        state_->takePageKeys(pc);
-        state_->present(pc);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
-        webWait(static_cast<int>(left.count()));
-    }
-}
 
 }  // namespace console::platform
 

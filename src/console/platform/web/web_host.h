@@ -10,8 +10,8 @@ namespace console::platform {
 
 // Presents the emulated PC in the page that runs the program: the picture on the page's canvas,
 // the screen as text for screen readers, the bell through Web Audio, and the keys of the page's
-// keydown events and on-page buttons as BIOS pairs. Idle turns suspend the program (Asyncify)
-// until a key, a resize or a timer, so the page stays responsive and a key shows at once.
+// keydown events and on-page buttons as BIOS pairs. A block suspends the program (Asyncify)
+// until a key, a resize or its deadline, so the page stays responsive and a key shows at once.
 // Destroying the host tells the page that the program has ended.
 class WebHost : public Host {
 public:
@@ -20,10 +20,10 @@ public:
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    void pump(Pc& pc, bool idle) override;
-    std::uint64_t waitBetweenPolls(Pc& pc) override;
+    HostEnd takeInput(Pc& pc) override;
+    void present(Pc& pc) override;
+    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
-    void pause(Pc& pc, int milliseconds) override;
 
     struct State;
 

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "console/platform/pc.h"
-#include "console/platform/program_stop.h"
 #include "console/platform/scan_codes.h"
 #include "console/platform/window/bell_tone.h"
 #include "console/platform/window/picture_saving.h"
@@ -23,7 +21,7 @@ namespace console::platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = HostClock;
 
 // A PC's typematic defaults: the first repeat after half a second, then 10.9 a second.
 constexpr auto repeatDelay = std::chrono::milliseconds(500);
@@ -55,14 +53,13 @@ struct WindowHost::State {
     std::optional<HeldKey> held;
 
     ~State();
-    void turn(Pc& pc, bool closeStops);
-    bool readEvents(Pc& pc);
+    void readEvents(Pc& pc);
     void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
     void hold(SDL_Scancode scancode, std::vector<BiosKey> keys);
     void repeatHeldKey(Pc& pc, Clock::time_point now);
     void savePicture(const Pc& pc);
-    void waitForEvents(int milliseconds);
-    int millisecondsToNextDeadline(Clock::time_point now) const;
+    std::optional<Clock::time_point> nextDeadline() const;
+    bool waitForEvents(int milliseconds);
 };
 
 WindowHost::State::~State() {
@@ -110,53 +107,51 @@ WindowHost::~WindowHost() = default;
 
 WindowPresenter& WindowHost::presenter() { return *state_->presenter; }
 
-void WindowHost::pump(Pc& pc, bool) {
-    // waitBetweenPolls() does the waiting: a turn never blocks.
-    state_->turn(pc, true);
-}
-
-std::uint64_t WindowHost::waitBetweenPolls(Pc& pc) {
+HostEnd WindowHost::takeInput(Pc& pc) {
     State& state = *state_;
-    const auto start = Clock::now();
-    for (;;) {
-        state.turn(pc, true);
-        if (!pc.keyboard.empty()) return pollsDuring(Clock::now() - start);
-        // Drawing may have taken events off the connection into Xlib's queue, where a poll would
-        // not see them: they are read before sleeping, and whatever they changed is shown first.
-        if (state.readEvents(pc)) continue;
-        const int timeout = state.millisecondsToNextDeadline(Clock::now());
-        if (timeout == 0) continue;
-        // What woke the wait is read by the next keyboard test's turn.
-        state.waitForEvents(timeout);
-        return pollsDuring(Clock::now() - start);
+    const auto now = Clock::now();
+    if (state.displayFd < 0 || state.eventsMayWait || now - state.lastRead >= quietReadInterval) {
+        state.eventsMayWait = false;
+        state.lastRead = now;
+        state.readEvents(pc);
+    }
+    state.repeatHeldKey(pc, now);
+    return state.closeRequested ? HostEnd::closed : HostEnd::none;
+}
+
+void WindowHost::present(Pc& pc) {
+    State& state = *state_;
+    const auto now = Clock::now();
+    if (state.flashEnds && now >= *state.flashEnds) {
+        state.presenter->setFlash(false);
+        state.flashEnds.reset();
+    }
+    if (state.titleMessageEnds && now >= *state.titleMessageEnds) {
+        state.presenter->setTitle({});
+        state.titleMessageEnds.reset();
+    }
+    if (state.presenter->present(pc.video)) {
+        // Drawing may have taken the window's events off the connection into Xlib's own queue.
+        state.eventsMayWait = true;
     }
 }
 
-// How long nothing of the host's own is due (a held key's repeat, the end of the bell's flash or
-// of a message in the title): -1 for no end, else milliseconds rounded up.
-int WindowHost::State::millisecondsToNextDeadline(Clock::time_point now) const {
-    std::optional<Clock::time_point> next;
-    const auto sooner = [&](const std::optional<Clock::time_point>& when) {
-        if (when && (!next || *when < *next)) next = when;
-    };
-    if (held) sooner(held->nextRepeat);
-    sooner(flashEnds);
-    sooner(titleMessageEnds);
-    if (!next) return -1;
-    if (*next <= now) return 0;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
-    return static_cast<int>(std::min<long long>(left, 60'000));
-}
-
-void WindowHost::pause(Pc& pc, int milliseconds) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < deadline) {
-        // A close here is left to the key wait that follows, which knows the stop's status.
-        state_->turn(pc, false);
-        if (state_->closeRequested) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        state_->waitForEvents(static_cast<int>(std::clamp<long long>(left, 1, 10)));
+HostEvent WindowHost::block(Pc&, std::optional<Clock::time_point> deadline) {
+    State& state = *state_;
+    // Events already taken off the connection, into Xlib's queue or SDL's, are not seen by a poll.
+    if (sdl().PollEvent(nullptr) == 1) {
+        state.eventsMayWait = true;
+        return HostEvent::input;
     }
+    std::optional<Clock::time_point> until = state.nextDeadline();
+    if (deadline && (!until || *deadline < *until)) until = deadline;
+    int timeout = -1;
+    if (until) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
+        if (left <= 0) return HostEvent::deadline;
+        timeout = static_cast<int>(std::min<long long>(left, 60'000));
+    }
+    return state.waitForEvents(timeout) ? HostEvent::input : HostEvent::deadline;
 }
 
 void WindowHost::ringBell() {
@@ -166,58 +161,38 @@ void WindowHost::ringBell() {
     state.flashEnds = Clock::now() + flashTime;
 }
 
+// When something of the host's own is due: a held key's repeat, the end of the bell's flash or of
+// a message in the title.
+std::optional<Clock::time_point> WindowHost::State::nextDeadline() const {
+    std::optional<Clock::time_point> next;
+    const auto sooner = [&](const std::optional<Clock::time_point>& when) {
+        if (when && (!next || *when < *next)) next = when;
+    };
+    if (held) sooner(held->nextRepeat);
+    sooner(flashEnds);
+    sooner(titleMessageEnds);
+    return next;
+}
+
 // SDL 2.26 waits for X11 events by sleeping a millisecond at a time; a poll on the X server's
 // connection wakes once per wait, or at once when an event comes. The last turn read every event
 // that had arrived, so whatever the connection brings now is new. A negative wait has no end.
-// A signal that stops the program ends it in its handler, wherever the wait stands.
-void WindowHost::State::waitForEvents(int milliseconds) {
+// A signal that stops the program ends it in its handler, wherever the wait stands. True when
+// events may have come.
+bool WindowHost::State::waitForEvents(int milliseconds) {
     if (displayFd >= 0) {
         pollfd watched{displayFd, POLLIN, 0};
-        if (::poll(&watched, 1, milliseconds) != 0) eventsMayWait = true;
-        return;
-    }
-    if (milliseconds < 0) {
-        sdl().WaitEvent(nullptr);
-    } else {
-        sdl().WaitEventTimeout(nullptr, milliseconds);
-    }
-}
-
-void WindowHost::State::turn(Pc& pc, bool closeStops) {
-    const auto now = Clock::now();
-    if (displayFd < 0 || eventsMayWait || now - lastRead >= quietReadInterval) {
-        eventsMayWait = false;
-        lastRead = now;
-        readEvents(pc);
-    }
-    if (closeRequested && closeStops) {
-        if (!pc.inKeyWaitNoEcho()) {
-            pc.streams().flush();
-            throw ProgramStop{0};
-        }
-        if (pc.keyboard.empty()) pc.keyboard.push(*biosKeyFor(PcKey::enter));
-    }
-    repeatHeldKey(pc, now);
-    if (flashEnds && now >= *flashEnds) {
-        presenter->setFlash(false);
-        flashEnds.reset();
-    }
-    if (titleMessageEnds && now >= *titleMessageEnds) {
-        presenter->setTitle({});
-        titleMessageEnds.reset();
-    }
-    if (presenter->present(pc.video)) {
-        // Drawing may have taken the window's events off the connection into Xlib's own queue.
+        if (::poll(&watched, 1, milliseconds) == 0) return false;
         eventsMayWait = true;
+        return true;
     }
+    if (milliseconds < 0) return sdl().WaitEvent(nullptr) == 1;
+    return sdl().WaitEventTimeout(nullptr, milliseconds) == 1;
 }
 
-// Whether any event came.
-bool WindowHost::State::readEvents(Pc& pc) {
-    bool any = false;
+void WindowHost::State::readEvents(Pc& pc) {
     SDL_Event event;
     while (sdl().PollEvent(&event) == 1) {
-        any = true;
         switch (event.type) {
             case SDL_QUIT:
                 closeRequested = true;
@@ -254,7 +229,6 @@ bool WindowHost::State::readEvents(Pc& pc) {
                 break;
         }
     }
-    return any;
 }
 
 void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {

@@ -10,9 +10,8 @@ namespace console::platform {
 
 // Presents the emulated PC in a desktop window through SDL2: the 320 x 200 picture as the PC
 // showed it, the window's keys as BIOS pairs, the bell as a tone (a flash without sound).
-// Closing the window stops the program in order: with status 0, or, when the program waits for
-// the key of its stop, by answering that wait so the stop ends with its own status. Signals end
-// the program as in a terminal: by the signal itself.
+// Closing the window is the end of the console, which the program's frame turns into its stop.
+// Signals end the program as in a terminal: by the signal itself.
 class WindowHost : public Host {
 public:
     struct State;
@@ -20,10 +19,12 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    void pump(Pc& pc, bool idle) override;
-    std::uint64_t waitBetweenPolls(Pc& pc) override;
+    HostEnd takeInput(Pc& pc) override;
+    void present(Pc& pc) override;
+    // Wakes for the window's events and for its own deadlines: a held key's repeat, the end of the
+    // bell's flash or of a message in the title.
+    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
-    void pause(Pc& pc, int milliseconds) override;
 
     WindowPresenter& presenter();
 

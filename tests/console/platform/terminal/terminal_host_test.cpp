@@ -18,7 +18,6 @@
 
 #include "support/memory_streams.h"
 #include "console/platform/pc.h"
-#include "console/platform/program_stop.h"
 
 namespace console::platform {
 namespace {
@@ -36,36 +35,33 @@ void runSession(int report) {
         [[maybe_unused]] const auto ignored = ::write(report, message.data(), message.size());
         ::_exit(2);
     }
-    try {
-        test_support::MemoryStreams streams;
-        Pc pc(*host, streams);
-        pc.video.setMode(4);
-        pc.video.selectPalette(0);
-        pc.video.setPaletteRegister(0, 0x1F);
-        int column = 15;
-        for (const char c : std::string("Combustion \x82")) {
-            pc.video.setCursorPosition(5, column++);
-            pc.video.writeCharacter(static_cast<std::uint8_t>(c), 3);
-        }
-        host->pump(pc, false);
-        [[maybe_unused]] const auto ready = ::write(report, "R", 1);
-        for (;;) {
-            host->waitBetweenPolls(pc);
-            while (const auto key = pc.keyboard.take()) {
-                if (key->character == 'c') {
-                    pc.video.setCursorPosition(1, 1);
-                    pc.video.writeCharacter('X', 3);
-                    host->pump(pc, false);
-                }
-                const char pair[2] = {static_cast<char>(key->scan), static_cast<char>(key->character)};
-                [[maybe_unused]] const auto sent = ::write(report, pair, 2);
-                if (key->character == 'q') return;
-            }
-        }
-    } catch (const ProgramStop& stop) {
-        host.reset();
-        ::_exit(stop.exitStatus);
+    test_support::MemoryStreams streams;
+    Pc pc(*host, streams);
+    pc.video.setMode(4);
+    pc.video.selectPalette(0);
+    pc.video.setPaletteRegister(0, 0x1F);
+    int column = 15;
+    for (const char c : std::string("Combustion \x82")) {
+        pc.video.setCursorPosition(5, column++);
+        pc.video.writeCharacter(static_cast<std::uint8_t>(c), 3);
     }
+    host->present(pc);
+    [[maybe_unused]] const auto ready = ::write(report, "R", 1);
+    while (pc.hostEnd() == HostEnd::none) {
+        pc.waitBetweenPolls();
+        while (const auto key = pc.keyboard.take()) {
+            if (key->character == 'c') {
+                pc.video.setCursorPosition(1, 1);
+                pc.video.writeCharacter('X', 3);
+                host->present(pc);
+            }
+            const char pair[2] = {static_cast<char>(key->scan), static_cast<char>(key->character)};
+            [[maybe_unused]] const auto sent = ::write(report, pair, 2);
+            if (key->character == 'q') return;
+        }
+    }
+    host.reset();
+    ::_exit(3);
 }
 
 class PtySession {

@@ -194,6 +194,7 @@ TEST_F(WindowSession, PrintScreenSavesThePicture) {
 // eleven a second, until it is let go.
 TEST_F(WindowSession, AKeyHeldDownRepeats) {
     using Clock = std::chrono::steady_clock;
+    platform::Pc pc(*window_, streams_);
     SDL_Event press{};
     press.type = SDL_KEYDOWN;
     press.key.keysym.scancode = SDL_SCANCODE_X;
@@ -206,7 +207,7 @@ TEST_F(WindowSession, AKeyHeldDownRepeats) {
     const auto start = Clock::now();
     std::size_t typed = 0;
     auto take = [&] {
-        while (const auto key = pc_->keyboard.take()) {
+        while (const auto key = pc.keyboard.take()) {
             EXPECT_EQ(*key, (platform::BiosKey{0x2D, 'x'}));
             ++typed;
         }
@@ -214,9 +215,9 @@ TEST_F(WindowSession, AKeyHeldDownRepeats) {
     // The program's own loop: a keyboard test, then the wait, which ends at each repeat.
     auto pollUntil = [&](std::chrono::milliseconds until) {
         while (Clock::now() - start < until) {
-            window_->pump(*pc_, false);
+            pc.keyWaiting(true);
             take();
-            window_->waitBetweenPolls(*pc_);
+            pc.waitBetweenPolls();
         }
     };
     pollUntil(std::chrono::milliseconds(300));
@@ -228,18 +229,18 @@ TEST_F(WindowSession, AKeyHeldDownRepeats) {
     SDL_Event release = press;
     release.type = SDL_KEYUP;
     SDL_PushEvent(&release);
-    window_->pump(*pc_, false);
+    pc.keyWaiting(true);
     take();
     const std::size_t held = typed;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    window_->pump(*pc_, false);
+    pc.keyWaiting(true);
     take();
     EXPECT_EQ(typed, held) << "no repeat once let go";
 }
 
-// With nothing due, the wait between polls lasts until an event comes, however long, and counts
-// the polls that time stands for; the key that ended it is there at the next keyboard test.
-TEST_F(WindowSession, TheWaitLastsUntilAKeyAndCountsItsPolls) {
+// With nothing due, the window's block lasts until an event comes, however long; the key that
+// ended it is taken in next. An event already there ends it at once.
+TEST_F(WindowSession, TheBlockLastsUntilAnEventComes) {
     using Clock = std::chrono::steady_clock;
     constexpr auto typedAfter = std::chrono::milliseconds(300);
     auto typeQ = [] {
@@ -248,25 +249,24 @@ TEST_F(WindowSession, TheWaitLastsUntilAKeyAndCountsItsPolls) {
         SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
         SDL_PushEvent(&text);
     };
-    window_->pump(*pc_, false);
-    ASSERT_TRUE(pc_->keyboard.empty());
+    platform::Pc pc(*window_, streams_);
+    ASSERT_FALSE(pc.keyWaiting(true));
     const auto start = Clock::now();
     std::thread typist([&] {
         std::this_thread::sleep_until(start + typedAfter);
         typeQ();
     });
-    const std::uint64_t polls = window_->waitBetweenPolls(*pc_);
+    const platform::HostEvent event = window_->block(pc, std::nullopt);
     const auto waited = Clock::now() - start;
     typist.join();
-    window_->pump(*pc_, false);
-    EXPECT_EQ(pc_->keyboard.take(), platform::biosKeyForCharacter('q'));
-    EXPECT_GE(waited, typedAfter) << "the wait ended only by the key";
-    EXPECT_GE(polls, platform::pollsDuring(typedAfter));
-    EXPECT_LE(polls, platform::pollsDuring(waited) + 1);
-    // A key already waiting: back at once, no poll counted.
+    EXPECT_EQ(event, platform::HostEvent::input);
+    EXPECT_GE(waited, typedAfter) << "the block ended only by the key";
+    window_->takeInput(pc);
+    EXPECT_EQ(pc.keyboard.take(), platform::biosKeyForCharacter('q'));
     typeQ();
-    window_->pump(*pc_, false);
-    EXPECT_EQ(window_->waitBetweenPolls(*pc_), 0u);
+    EXPECT_EQ(window_->block(pc, std::nullopt), platform::HostEvent::input);
+    window_->takeInput(pc);
+    EXPECT_EQ(pc.keyboard.take(), platform::biosKeyForCharacter('q'));
 }
 
 // Without a sound device the bell flashes the whole picture, inverted, for a moment.
@@ -274,17 +274,17 @@ TEST_F(WindowSession, WithoutSoundTheBellFlashesThePicture) {
     ::setenv("SDL_AUDIODRIVER", "no such driver", 1);
     setScreenMode(1);
     setColor(15, 0);
-    window_->pump(*pc_, false);
+    window_->present(*pc_);
     const platform::Picture plain = window_->presenter().picture();
     window_->ringBell();
-    window_->pump(*pc_, false);
+    window_->present(*pc_);
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> frame = window_->presenter().readFrame(width, height);
     ASSERT_FALSE(frame.empty());
     EXPECT_EQ(frame[0], plain[0] ^ 0xFFFFFFu) << "inverted";
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    window_->pump(*pc_, false);
+    window_->present(*pc_);
     frame = window_->presenter().readFrame(width, height);
     EXPECT_EQ(frame[0], plain[0]) << "and back";
     EXPECT_EQ(frameDifference(), "");
