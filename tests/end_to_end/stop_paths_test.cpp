@@ -147,6 +147,9 @@ public:
         [[maybe_unused]] const auto typed = ::write(master_, bytes.data(), bytes.size());
     }
     void signal(int number) { ::kill(program_, number); }
+    // As a terminal window closed under a program that gets no SIGHUP for it: the terminal's far
+    // end goes, and the program sees its terminal hang up.
+    void hangUp() { closeFd(master_); }
     // With standard output a pipe: stop reading it, so that the program meets a full pipe.
     void holdOutput(bool hold) { outputHeld_ = hold; }
     // With standard output a pipe: read it a little at a time, with pauses, as a slow reader does.
@@ -167,6 +170,9 @@ private:
     // The session leader plays the shell: it puts the program in a foreground process group of
     // its own and reports every change of its state.
     [[noreturn]] static void lead(const Launch& launch, int input, int output, int error, int statuses, int go) {
+        // The leader outlives a hang-up of the terminal, to report how the program ended; as a
+        // leader that survives, it leaves the program without SIGHUP.
+        ::signal(SIGHUP, SIG_IGN);
         char started = 0;
         if (::read(go, &started, 1) != 1) ::_exit(126);
         int release[2];
@@ -174,6 +180,7 @@ private:
         const pid_t program = ::fork();
         if (program == 0) {
             ::close(release[1]);
+            ::signal(SIGHUP, SIG_DFL);
             ::setpgid(0, 0);
             char byte = 0;
             if (::read(release[0], &byte, 1) != 1) ::_exit(126);
@@ -356,6 +363,7 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
         Launch launch;
         std::function<void(ProgramRun&)> stop;
         Ending ending;
+        bool terminalLost = false;
     };
     auto atTitle = [](int signal) {
         return [signal](ProgramRun& run) {
@@ -376,6 +384,19 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
         {"the end of input in a key wait", Launch{.input = Handle::pipe}, [](ProgramRun&) {}, exited(0)},
         {"SIGTERM", keys, atTitle(SIGTERM), killedBy(SIGTERM)},
         {"SIGHUP", keys, atTitle(SIGHUP), killedBy(SIGHUP)},
+        // As the shell shows a closed terminal, the same whichever of the two the program meets.
+        {"a hang-up of the terminal, without SIGHUP, in a key wait", keys,
+         [](ProgramRun& run) {
+             ASSERT_TRUE(run.awaitScreen(titleText));
+             run.hangUp();
+         },
+         killedBy(SIGHUP), true},
+        {"a hang-up of the terminal, without SIGHUP, in an entry", keys,
+         [](ProgramRun& run) {
+             toFirstEntry(run);
+             run.hangUp();
+         },
+         killedBy(SIGHUP), true},
         {"SIGINT in a key wait", keys, atTitle(SIGINT), killedBy(SIGINT)},
         {"SIGINT in an entry", keys,
          [](ProgramRun& run) {
@@ -421,7 +442,7 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
         const std::optional<Ending> ending = run.awaitEnd();
         ASSERT_TRUE(ending.has_value()) << "the program did not stop";
         EXPECT_EQ(*ending, c.ending);
-        expectTerminalPutBack(run, true);
+        if (!c.terminalLost) expectTerminalPutBack(run, true);
     }
 }
 
