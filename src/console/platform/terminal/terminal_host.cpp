@@ -53,7 +53,6 @@ struct TerminalHost::State {
     void setKeysOnlyModes();
 
     void handleSignals();
-    HostEnd readWaitingKeys(Pc& pc);
     void readKeys(Pc& pc);
     void deliverHeldKeys(Pc& pc);
 };
@@ -270,11 +269,21 @@ TerminalHost::TerminalHost(std::unique_ptr<State> state) : state_(std::move(stat
 TerminalHost::~TerminalHost() = default;
 
 HostEnd TerminalHost::takeInput(Pc& pc) {
-    // Drained before the signals' work is taken, so that a signal coming after it wakes the next
-    // block.
-    drainSignalWakes();
-    state_->handleSignals();
-    return state_->readWaitingKeys(pc);
+    State& state = *state_;
+    // Keys from redirected input: no descriptor to look at for each byte read.
+    if (state.keyFd < 0) {
+        state.handleSignals();
+        return HostEnd::none;
+    }
+    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {state.keyFd, POLLIN, 0}};
+    const bool ready = ::poll(watched, 2, 0) > 0;
+    // Drained before the signals' work is taken, so that a signal coming after that wakes the
+    // next block.
+    if (ready && (watched[0].revents & POLLIN) != 0) drainSignalWakes();
+    state.handleSignals();
+    if (!ready) return HostEnd::none;
+    if ((watched[1].revents & POLLIN) != 0) state.readKeys(pc);
+    return (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? HostEnd::hungUp : HostEnd::none;
 }
 
 void TerminalHost::present(Pc& pc) {
@@ -290,13 +299,14 @@ HostEvent TerminalHost::block(Pc&, std::optional<HostClock::time_point> deadline
         if (left <= 0) return HostEvent::deadline;
         timeout = static_cast<int>(std::min<long long>(left, 60'000));
     }
-    const int keyFd = state_->keyFd;
-    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {keyFd, POLLIN, 0}};
-    const int ready = ::poll(watched, keyFd < 0 ? 1 : 2, timeout);
+    // Without keys (-1), only the signals are watched.
+    pollfd watched[2] = {{signalWakeFd(), POLLIN, 0}, {state_->keyFd, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeout);
     if (ready < 0) return HostEvent::signal;  // EINTR: the signal's work is taken in next
     if (ready == 0) return HostEvent::deadline;
-    if (keyFd >= 0 && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return HostEvent::hangUp;
-    if (keyFd >= 0 && (watched[1].revents & POLLIN) != 0) return HostEvent::input;
+    if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return HostEvent::hangUp;
+    if ((watched[1].revents & POLLIN) != 0) return HostEvent::input;
+    drainSignalWakes();
     return HostEvent::signal;
 }
 
@@ -324,14 +334,6 @@ void TerminalHost::State::deliverHeldKeys(Pc& pc) {
     if (held.empty() || (presenter && !presenter->gridShown())) return;
     for (const BiosKey key : held) pc.keyboard.push(key);
     held.clear();
-}
-
-HostEnd TerminalHost::State::readWaitingKeys(Pc& pc) {
-    if (keyFd < 0) return HostEnd::none;
-    pollfd watched{keyFd, POLLIN, 0};
-    if (::poll(&watched, 1, 0) <= 0) return HostEnd::none;
-    if ((watched.revents & POLLIN) != 0) readKeys(pc);
-    return (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? HostEnd::hungUp : HostEnd::none;
 }
 
 void TerminalHost::State::readKeys(Pc& pc) {
