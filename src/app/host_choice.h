@@ -1,18 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
+#include "console/platform/front_end.h"
 #include "console/platform/host.h"
 #include "console/platform/standard_streams.h"
 
 namespace app {
 
-// The process's standard input and output: POSIX file descriptors 0 and 1, or in the browser the
-// page's own streams (the page is the console for both; the browser's are never touched). Unless
-// the window is asked for (it is the console whatever they are), a standard output that cannot be
-// written is the write failure now: one line on standard error and ProgramStop{1}.
-std::unique_ptr<console::platform::StandardStreams> openProcessStreams(bool windowAsked);
+// The registered front end for these standard streams and this request: the first, in rank
+// order, that fits; nullptr when none does.
+const console::platform::FrontEnd* frontEndFor(std::span<const console::platform::FrontEnd> frontEnds,
+                                               const console::platform::StandardStreams& streams,
+                                               const console::platform::FrontEndRequest& request);
 
 struct HostChoice {
     std::unique_ptr<console::platform::Host> host;  // nullptr when none could be opened
@@ -22,8 +24,9 @@ struct HostChoice {
     std::unique_ptr<console::platform::StandardStreams> ownedStreams;
 };
 
-// The front end for these standard streams (the window when asked for), or no host with a
-// one-line reason in `error`.
-HostChoice chooseHost(console::platform::StandardStreams& streams, bool windowAsked, std::string& error);
+// The registered front end for these standard streams and this request, opened, or no host with
+// a one-line reason in `error`.
+HostChoice chooseHost(console::platform::StandardStreams& streams, const console::platform::FrontEndRequest& request,
+                      std::string& error);
 
 }  // namespace app

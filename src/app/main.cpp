@@ -9,6 +9,7 @@
 #include "app/host_choice.h"
 #include "app/utf8_streams.h"
 #include "console/frame/program_frame.h"
+#include "console/platform/front_end.h"
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
 #include "quiz/quiz_state.h"
@@ -28,9 +29,10 @@ void endByHangUp() {
 }
 
 int run(const app::Options& options) {
+    const platform::FrontEndRequest request{.window = options.window};
     std::unique_ptr<platform::StandardStreams> processStreams;
     try {
-        processStreams = app::openProcessStreams(options.window);
+        processStreams = platform::openStandardStreams(request);
         // Written before the terminal is taken over, so that it stays on the user's screen. The
         // environment's text is already in the system's encoding: it is never converted.
         const std::string echo = no87Echo(std::getenv("NO87"));
@@ -44,7 +46,7 @@ int run(const app::Options& options) {
     app::Utf8Streams utf8Streams(*processStreams);
     platform::StandardStreams& streams = options.utf8 ? utf8Streams : *processStreams;
     std::string error;
-    app::HostChoice choice = app::chooseHost(streams, options.window, error);
+    app::HostChoice choice = app::chooseHost(streams, request, error);
     if (!choice.host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;

@@ -13,5 +13,7 @@ struct RgbImage {
     std::vector<std::uint32_t> pixels;
 };
 RgbImage readPng(const std::string& path);
+// Writes 0xRRGGBB pixels, row by row, as an RGB PNG file; false when it cannot be written.
+bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
 }  // namespace test_support

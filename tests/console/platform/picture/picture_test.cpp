@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "console/platform/window/picture_png.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
@@ -37,7 +36,7 @@ std::string referencePath(const std::string& name) {
 void expectMatchesReference(const Picture& picture, const std::string& name) {
     const std::string path = referencePath(name);
     if (updatingReferences()) {
-        ASSERT_TRUE(platform::writePicturePng(path, picture)) << path;
+        ASSERT_TRUE(test_support::writePng(path, picture.data(), pictureWidth, pictureHeight)) << path;
         return;
     }
     const test_support::RgbImage reference = test_support::readPng(path);

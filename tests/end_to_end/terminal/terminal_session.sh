@@ -4,7 +4,7 @@
 #   bash terminal_session.sh /path/to/combustion
 set -u
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" terminal_session "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/tmux_pane.sh" terminal_session "$@"
 
 command_line="env -u LC_ALL -u NO_COLOR TERM=xterm-256color LANG=C.UTF-8 LC_CTYPE=C.UTF-8"
 command_line+=" sh -c '$(printf '%q' "$program"); echo \"exit=\$?\"; sleep 120'"

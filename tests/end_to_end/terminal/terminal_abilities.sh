@@ -6,7 +6,7 @@
 #   bash terminal_abilities.sh /path/to/combustion
 set -u
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" terminal_abilities "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/tmux_pane.sh" terminal_abilities "$@"
 work=$(mktemp -d)  # no spaces: it goes into the panes' command lines unquoted
 trap 'cleanup_tmux; rm -rf "$work"' EXIT
 

@@ -4,7 +4,7 @@
 #   bash transcript_to_pipe.sh /path/to/combustion
 set -u
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh" transcript_to_pipe "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/tmux_pane.sh" transcript_to_pipe "$@"
 log="$(mktemp)"
 trap 'cleanup_tmux; rm -f "$log"' EXIT
 

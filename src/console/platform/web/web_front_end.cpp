@@ -1,0 +1,19 @@
+#include "console/platform/front_end.h"
+#include "console/platform/web/web_host.h"
+
+namespace console::platform {
+
+// In the browser the page is the only front end, and the console for both handles: the
+// browser's own standard streams are never touched.
+FrontEnd webFrontEnd() {
+    return FrontEnd{
+        .name = "web",
+        .rank = 0,
+        .fits = [](const StandardStreams&, const FrontEndRequest&) { return true; },
+        .open = [](const StandardStreams&, std::string&) -> std::unique_ptr<Host> { return std::make_unique<WebHost>(); },
+    };
+}
+
+std::unique_ptr<StandardStreams> webStandardStreams(const FrontEndRequest&) { return std::make_unique<WebStreams>(); }
+
+}  // namespace console::platform
