@@ -1,5 +1,5 @@
-// The shape of the source tree: every include goes to the file's own layer or one below it, and a
-// front end is included only by the app.
+// The shape of the source tree: every include goes to the file's own layer or one below it; a
+// front end includes only the platform and itself, and only the app includes a front end.
 
 #include <gtest/gtest.h>
 
@@ -29,30 +29,37 @@ constexpr Layer layers[] = {
     {"console/keyboard/", 3},
     {"console/record/", 3},
     {"console/failure/", 2},
-    {"console/platform/picture/", 1},
 };
 constexpr int consoleServicesRank = 3;
 constexpr int platformRank = 1;
 constexpr int appRank = 6;
 
+// The folders of console/platform/ that are not front ends: parts that front ends share.
+constexpr const char* sharedParts[] = {"picture", "posix"};
+
 struct Place {
     int rank = 0;
-    std::string host;  // the front end's folder, for a file of one
+    std::string host;    // the front end's folder, for a file of one
+    std::string shared;  // the shared part's folder, for a file of one
 };
 
 std::optional<Place> placeOf(const std::string& path) {
     for (const Layer& layer : layers) {
-        if (path.rfind(layer.folder, 0) == 0) return Place{layer.rank, ""};
+        if (path.rfind(layer.folder, 0) == 0) return Place{layer.rank, "", ""};
     }
     const std::string platform = "console/platform/";
     if (path.rfind(platform, 0) == 0) {
         const std::string rest = path.substr(platform.size());
         const auto slash = rest.find('/');
-        if (slash == std::string::npos) return Place{platformRank, ""};
-        return Place{platformRank, rest.substr(0, slash)};
+        if (slash == std::string::npos) return Place{platformRank, "", ""};
+        const std::string folder = rest.substr(0, slash);
+        for (const char* shared : sharedParts) {
+            if (folder == shared) return Place{platformRank, "", folder};
+        }
+        return Place{platformRank, folder, ""};
     }
     if (path.rfind("console/", 0) == 0 && path.find('/', 8) == std::string::npos) {
-        return Place{consoleServicesRank, ""};
+        return Place{consoleServicesRank, "", ""};
     }
     return std::nullopt;
 }
@@ -67,9 +74,13 @@ std::optional<std::string> violation(const std::string& from, const std::string&
         if (source->rank == appRank || source->host == target->host) return std::nullopt;
         return from + " includes the front end " + to + " (only the app may)";
     }
-    if (!source->host.empty()) {
+    if (!target->shared.empty()) {
+        if (source->rank == appRank || !source->host.empty() || source->shared == target->shared) return std::nullopt;
+        return from + " includes " + to + ", a part shared by the front ends (only they and the app may)";
+    }
+    if (!source->host.empty() || !source->shared.empty()) {
         if (target->rank == platformRank) return std::nullopt;
-        return from + " (a front end) includes " + to + ", which is above the platform";
+        return from + " (a front end or a part they share) includes " + to + ", which is above the platform";
     }
     if (target->rank > source->rank) return from + " includes " + to + ", a layer above its own";
     return std::nullopt;
@@ -92,12 +103,25 @@ TEST(Layering, TheRuleItself) {
         {"console/record/session_record.h", "console/platform/clock.h", true},
         {"console/platform/posix/record_file.cpp", "console/record/record_csv.h", false},
         {"console/platform/pc.cpp", "console/console.h", false},
-        {"app/host_choice.cpp", "console/platform/terminal/terminal_host.h", true},
+        // Only the app includes a front end.
+        {"app/main.cpp", "console/platform/terminal/terminal_host.h", true},
         {"console/frame/stops.cpp", "console/platform/terminal/terminal_host.h", false},
-        {"console/platform/window/window_host.cpp", "console/platform/terminal/terminal_colors.h", false},
-        {"console/platform/window/window_host.cpp", "console/platform/picture/picture.h", true},
-        {"console/platform/terminal/terminal_host.cpp", "console/screen/text_screen.h", false},
+        {"console/platform/pc.cpp", "console/platform/headless/headless_host.h", false},
+        {"console/platform/picture/picture.cpp", "console/platform/window/window_layout.h", false},
+        // A front end includes the platform, the shared parts and itself.
         {"console/platform/terminal/terminal_host.cpp", "console/platform/terminal/key_decoder.h", true},
+        {"console/platform/terminal/terminal_host.cpp", "console/platform/pc.h", true},
+        {"console/platform/window/window_host.cpp", "console/platform/picture/picture.h", true},
+        {"console/platform/window/window_host.cpp", "console/platform/terminal/terminal_colors.h", false},
+        {"console/platform/terminal/terminal_host.cpp", "console/screen/text_screen.h", false},
+        {"console/platform/web/web_host.cpp", "app/host_choice.h", false},
+        // A shared part includes the platform and itself, and only the front ends and the app
+        // include it.
+        {"app/host_choice.cpp", "console/platform/posix/posix_streams.h", true},
+        {"console/platform/picture/picture.cpp", "console/platform/video_adapter.h", true},
+        {"console/platform/picture/picture.cpp", "console/screen/display_mode.h", false},
+        {"console/platform/posix/posix_streams.cpp", "console/platform/picture/picture.h", false},
+        {"console/frame/stops.cpp", "console/platform/posix/posix_streams.h", false},
         {"tools/new_folder.cpp", "quiz/quiz_state.h", false},
     };
     for (const Case& c : cases) EXPECT_EQ(!violation(c.from, c.to).has_value(), c.allowed) << c.from << " -> " << c.to;
