@@ -53,8 +53,9 @@ void toCharsOfFloats(benchmark::State& state) {
         for (const float f : numbers) {
             char text[32];
             const auto result = std::to_chars(text, text + sizeof text, f);
-            // Made into a string, as numberText's result is.
-            benchmark::DoNotOptimize(std::string(text, result.ptr));
+            // Left in a buffer, as numberText's text is.
+            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(result.ptr);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(numbers.size()));
@@ -111,12 +112,13 @@ void entryLinePerKey(benchmark::State& state) {
     test_support::MemoryStreams streams;  // both handles the console
     platform::Pc machine(host, streams);
     Program program(machine);
-    setScreenMode(1);
-    clearScreen();
-    setColor(15, 0);
+    TextScreen& screen = program.console.screen;
+    setScreenMode(screen, 1);
+    screen.clearScreen();
+    setColor(screen, 15, 0);
     for (auto _ : state) {
-        locate(14, 1);
-        benchmark::DoNotOptimize(readNumber("a= "));
+        screen.locate(14, 1);
+        benchmark::DoNotOptimize(readNumber(screen, program.console.keys, "a= "));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * TypingHost::keysPerLine));
 }

@@ -42,7 +42,7 @@ void check(std::uint64_t first, std::uint64_t end, std::atomic<std::uint64_t>& c
         ++count;
         try {
             const std::string expected = test_support::exactNumberText(v);
-            const std::string actual = console::numberText(console::Single::fromFloat(v));
+            const std::string actual(console::numberText(console::Single::fromFloat(v)).text());
             if (actual != expected) report(bits, actual, expected);
         } catch (const std::exception& e) {
             report(bits, "exception", e.what());

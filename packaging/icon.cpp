@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keyboard/key_source.h"
+#include "console/frame/program_frame.h"
 #include "console/platform/headless/headless_host.h"
 #include "console/platform/pc.h"
 #include "console/platform/picture/picture.h"
@@ -37,10 +36,9 @@ platform::Picture titlePicture() {
     platform::HeadlessHost host;
     QuietStreams streams;
     platform::Pc machine(host, streams);
-    Console state(machine);
-    initKeySource();
+    Program program(machine);
     machine.keyboard.push(platform::BiosKey{0x39, ' '});
-    quiz::showTitle();
+    quiz::showTitle(program.console);
     platform::Picture picture;
     platform::renderPicture(machine.video, picture);
     return picture;

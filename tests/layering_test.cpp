@@ -15,24 +15,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // From the top down. A folder's files belong to the first entry that is a prefix of their path
-// (relative to src/); "console/" stands for the files directly in that folder.
+// (relative to src/); the files directly in console/ are the console aggregate, which holds the
+// services.
 struct Layer {
     const char* folder;
     int rank;
 };
 constexpr Layer layers[] = {
-    {"app/", 6},
-    {"console/frame/", 5},
-    {"quiz/", 4},
+    {"app/", 7},
+    {"console/frame/", 6},
+    {"quiz/", 5},
     {"console/screen/", 3},
     {"console/numbers/", 3},
     {"console/keyboard/", 3},
     {"console/record/", 3},
     {"console/failure/", 2},
 };
-constexpr int consoleServicesRank = 3;
+constexpr int consoleRank = 4;
 constexpr int platformRank = 1;
-constexpr int appRank = 6;
+constexpr int appRank = 7;
 
 // The folders of console/platform/ that are not front ends: parts that front ends share.
 constexpr const char* sharedParts[] = {"picture", "posix"};
@@ -59,7 +60,7 @@ std::optional<Place> placeOf(const std::string& path) {
         return Place{platformRank, folder, ""};
     }
     if (path.rfind("console/", 0) == 0 && path.find('/', 8) == std::string::npos) {
-        return Place{consoleServicesRank, "", ""};
+        return Place{consoleRank, "", ""};
     }
     return std::nullopt;
 }
@@ -97,7 +98,15 @@ TEST(Layering, TheRuleItself) {
         {"console/screen/text_screen.cpp", "console/frame/stops.h", false},
         {"console/numbers/single.cpp", "console/failure/failure.h", true},
         {"console/failure/failure.cpp", "console/screen/text_screen.h", false},
-        {"console/console.cpp", "console/keyboard/key_source.h", true},
+        // The console aggregate holds the services, which never include it; the quiz and the frame
+        // are handed it.
+        {"console/console.h", "console/keyboard/key_source.h", true},
+        {"console/console.h", "quiz/quiz_state.h", false},
+        {"quiz/quiz_state.h", "console/console.h", true},
+        {"console/frame/program_frame.h", "console/console.h", true},
+        {"console/screen/text_screen.cpp", "console/console.h", false},
+        {"console/keyboard/number_entry.cpp", "console/console.h", false},
+        {"console/numbers/random_source.cpp", "console/console.h", false},
         {"quiz/quiz_driver.cpp", "console/record/session_record.h", true},
         {"console/record/session_record.cpp", "quiz/quiz_state.h", false},
         {"console/record/session_record.h", "console/platform/clock.h", true},

@@ -12,7 +12,6 @@
 #include "console/platform/front_end.h"
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
-#include "quiz/quiz_state.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ int run(const app::Options& options) {
     {
         platform::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
-        status = program.run([] { quiz::runQuiz(); });
+        status = program.run();
         report = program.frame.reportLine;
         hungUp = machine.hostEnd() == platform::HostEnd::hungUp;
     }

@@ -1,6 +1,5 @@
 #include "console/keyboard/number_entry.h"
 #include "console/numbers/number_text.h"
-#include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
 
 namespace quiz {
@@ -15,14 +14,14 @@ constexpr std::array<SlotIndex, 4> askingOrder = {slotA, slotC, slotD, slotB};
 bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder; }
 
 // The slot shows the two characters after the sign position of the number's text.
-void showNumberIn(AnswerSlot& slot) { slot.shownText = numberTextBuffer(slot.enteredValue).text().substr(1, 2); }
+void showNumberIn(AnswerSlot& slot) { slot.shownText = numberText(slot.enteredValue).text().substr(1, 2); }
 
 // Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
 // their constant arguments cost a fraction of the calls (the scripted mode's throughput). Kept out
 // of line: inlined into its caller, its own calls would not be inlined.
-[[gnu::flatten, gnu::noinline]] void blankEntryRow() {
-    locate(entryRow, 1);
-    printLine(entryRowBlank);
+[[gnu::flatten, gnu::noinline]] void blankEntryRow(TextScreen& screen) {
+    screen.locate(entryRow, 1);
+    screen.printLine(entryRowBlank);
 }
 
 void check(AnswerSlot& slot, Wide expected) {
@@ -32,12 +31,12 @@ void check(AnswerSlot& slot, Wide expected) {
 }  // namespace
 
 // Flattened: see blankEntryRow.
-[[gnu::flatten]] void drawSlots(const QuizState& state) {
+[[gnu::flatten]] void drawSlots(TextScreen& screen, const QuizState& state) {
     // Unrolled, so that each slot's place is a constant.
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
-        locate(equationRow, slotColumns[i]);
-        printLine(state.slots[i].shownText.view());
+        screen.locate(equationRow, slotColumns[i]);
+        screen.printLine(state.slots[i].shownText.view());
     }
 }
 
@@ -48,17 +47,18 @@ bool allAnswered(const QuizState& state) {
     return true;
 }
 
-bool runAttempt(QuizState& state) {
+bool runAttempt(Console& console, QuizState& state) {
+    TextScreen& screen = console.screen;
     for (const SlotIndex index : askingOrder) {
-        blankEntryRow();
+        blankEntryRow(screen);
         AnswerSlot& slot = state.slots[index];
         if (!isOpen(slot)) continue;
-        locate(entryRow, 1);
-        slot.enteredValue = readNumber(slot.prompt);
+        screen.locate(entryRow, 1);
+        slot.enteredValue = readNumber(screen, console.keys, slot.prompt);
         showNumberIn(slot);
-        drawSlots(state);
+        drawSlots(screen, state);
     }
-    blankEntryRow();
+    blankEntryRow(screen);
 
     auto& slots = state.slots;
     const Wide hydrogenPairs = state.carbonCount + state.familyOffset;
@@ -69,7 +69,7 @@ bool runAttempt(QuizState& state) {
     check(slots[slotB], expectedB);
     check(slots[slotC], Single(expectedA * state.carbonCount));
     check(slots[slotD], Single(hydrogenPairs * expectedA));
-    drawSlots(state);
+    drawSlots(screen, state);
     return allAnswered(state);
 }
 

@@ -3,7 +3,6 @@
 #include "console/numbers/print_number_line.h"
 #include "console/numbers/random_source.h"
 #include "console/screen/display_mode.h"
-#include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
 
 namespace quiz {
@@ -18,9 +17,9 @@ constexpr std::string_view coefficientNote = "Nota: a, b, c, et d doivent \x88tr
 constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H";
 
 // Flattened, as the equation's screen; kept out of line, or its calls would not be inlined.
-[[gnu::flatten, gnu::noinline]] void showAttemptCount(const QuizState& state) {
-    locate(1, 35);
-    printNumberLine(state.failedAttempts);
+[[gnu::flatten, gnu::noinline]] void showAttemptCount(TextScreen& screen, const QuizState& state) {
+    screen.locate(1, 35);
+    printNumberLine(screen, state.failedAttempts);
 }
 
 }  // namespace
@@ -36,50 +35,52 @@ QuizState makeQuizState() {
 
 // Flattened: the text screen's calls inlined with their constant arguments cost a fraction of
 // the calls, and this screen is drawn at every equation (the scripted mode's throughput).
-[[gnu::flatten]] void startEquation(QuizState& state) {
-    clearScreen();
+[[gnu::flatten]] void startEquation(Console& console, QuizState& state) {
+    TextScreen& screen = console.screen;
+    RandomSource& random = console.random;
+    screen.clearScreen();
     state.failedAttempts = Single(state.failedAttempts - 1);
-    locate(4, 2);
-    printLine(instructionLine);
-    locate(22, 1);
-    printInline(coefficientNote);
-    state.carbonCount = Single(floorOf(nextRandom() * 30) + 1);
-    locate(1, 30);
-    printNumberLine(state.equationNumber);
-    state.familyOffset = Single(floorOf(nextRandom() * 3) - 1);
+    screen.locate(4, 2);
+    screen.printLine(instructionLine);
+    screen.locate(22, 1);
+    screen.printInline(coefficientNote);
+    state.carbonCount = Single(floorOf(random.nextRandom() * 30) + 1);
+    screen.locate(1, 30);
+    printNumberLine(screen, state.equationNumber);
+    state.familyOffset = Single(floorOf(random.nextRandom() * 3) - 1);
     if (sameNumber(state.carbonCount, 1)) state.familyOffset = Single(Wide{1});
-    locate(equationRow, 1);
-    printLine(formulaSkeleton);
-    locate(equationRow, 35);
-    printLine("O");
-    locate(equationRow + 1, 3);
-    printNumberLine(state.carbonCount);
-    locate(equationRow + 1, 7);
-    printNumberLine(Single((state.carbonCount + state.familyOffset) * 2));
-    locate(equationRow + 1, 16);
-    printLine("2");
-    locate(equationRow + 1, 26);
-    printLine("2");
-    locate(equationRow + 1, 34);
-    printLine("2");
-    drawSlots(state);
+    screen.locate(equationRow, 1);
+    screen.printLine(formulaSkeleton);
+    screen.locate(equationRow, 35);
+    screen.printLine("O");
+    screen.locate(equationRow + 1, 3);
+    printNumberLine(screen, state.carbonCount);
+    screen.locate(equationRow + 1, 7);
+    printNumberLine(screen, Single((state.carbonCount + state.familyOffset) * 2));
+    screen.locate(equationRow + 1, 16);
+    screen.printLine("2");
+    screen.locate(equationRow + 1, 26);
+    screen.printLine("2");
+    screen.locate(equationRow + 1, 34);
+    screen.printLine("2");
+    drawSlots(screen, state);
 }
 
-void runQuiz() {
+void runQuiz(Console& console) {
     QuizState state = makeQuizState();
-    showTitle();
-    setScreenMode(1);
+    showTitle(console);
+    setScreenMode(console.screen, 1);
     state.equationNumber = Single(Wide{1});
     state.failedAttempts = Single(Wide{1});
     for (;;) {
-        startEquation(state);
+        startEquation(console, state);
         for (;;) {
-            showAttemptCount(state);
-            const bool solved = runAttempt(state);
+            showAttemptCount(console.screen, state);
+            const bool solved = runAttempt(console, state);
             state.failedAttempts = Single(state.failedAttempts + 1);
             if (solved) {
                 state.equationNumber = Single(state.equationNumber + 1);
-                showCongratulation();
+                showCongratulation(console);
                 break;
             }
         }

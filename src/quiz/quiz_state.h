@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/numbers/single.h"
 
 namespace quiz {
 
+using console::Console;
 using console::Single;
+using console::TextScreen;
 
 // The row of the equation, where the formula and the four slots stand, and the row of the entry.
 inline constexpr int equationRow = 10;
@@ -64,20 +67,20 @@ struct QuizState {
 // The state at program start: zeros, empty texts and the slots' fixed fields.
 QuizState makeQuizState();
 
-// The program's quiz: the title, then equations for ever. Never returns.
-[[noreturn]] void runQuiz();
+// The program's quiz on its console: the title, then equations for ever. Never returns.
+[[noreturn]] void runQuiz(Console& console);
 // Clears the screen and draws a new random compound's equation.
-void startEquation(QuizState& state);
+void startEquation(Console& console, QuizState& state);
 
 // One pass over the open slots (asking order a, c, d, b), then the checks; true when all four
 // are answered.
-bool runAttempt(QuizState& state);
-void drawSlots(const QuizState& state);
+bool runAttempt(Console& console, QuizState& state);
+void drawSlots(TextScreen& screen, const QuizState& state);
 bool allAnswered(const QuizState& state);
 
-void showTitle();
-void showCongratulation();
+void showTitle(Console& console);
+void showCongratulation(Console& console);
 // Polls the keyboard until a key comes, drawing one random value per poll.
-void waitForAnyKey();
+void waitForAnyKey(Console& console);
 
 }  // namespace quiz

@@ -1,48 +1,47 @@
-#include "console/keyboard/key_source.h"
-#include "console/numbers/random_source.h"
 #include "console/screen/display_mode.h"
-#include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
 
 namespace quiz {
 
 using namespace console;
 
-void showTitle() {
-    setScreenMode(1);
-    clearScreen();
-    setColor(15, 0);
-    locate(5, 15);
-    printLine("Combustion");
-    locate(8, 15);
-    printLine("(complete)");
-    locate(11, 15);
-    printLine("    des  ");
-    locate(13, 14);
-    printLine("Flamivolbures");
-    locate(23, 1);
-    printInline("         Appuyez sur une touche         ");
-    waitForAnyKey();
+void showTitle(Console& console) {
+    TextScreen& screen = console.screen;
+    setScreenMode(screen, 1);
+    screen.clearScreen();
+    setColor(screen, 15, 0);
+    screen.locate(5, 15);
+    screen.printLine("Combustion");
+    screen.locate(8, 15);
+    screen.printLine("(complete)");
+    screen.locate(11, 15);
+    screen.printLine("    des  ");
+    screen.locate(13, 14);
+    screen.printLine("Flamivolbures");
+    screen.locate(23, 1);
+    screen.printInline("         Appuyez sur une touche         ");
+    waitForAnyKey(console);
 }
 
 // Flattened, as the equation's screen: drawn at every equation.
-[[gnu::flatten]] void showCongratulation() {
-    locate(18, 10);
-    printLine("BRAVO !");
-    locate(22, 1);
+[[gnu::flatten]] void showCongratulation(Console& console) {
+    TextScreen& screen = console.screen;
+    screen.locate(18, 10);
+    screen.printLine("BRAVO !");
+    screen.locate(22, 1);
     // 77 characters: the prompt on row 22 and blanks over the rest of the note on row 23.
-    printLine("       Appuyez sur une touche                                                ");
-    waitForAnyKey();
+    screen.printLine("       Appuyez sur une touche                                                ");
+    waitForAnyKey(console);
 }
 
 // One draw per keyboard test; a wait between two tests draws for every test that a busy wait
 // would have made in its time, so the equations still depend on how long the pupil takes.
-void waitForAnyKey() {
+void waitForAnyKey(Console& console) {
     for (;;) {
-        const std::string key = pollKey();
-        nextRandom();
+        const std::string key = console.keys.pollKey();
+        console.random.nextRandom();
         if (!key.empty()) return;
-        skipRandom(waitForKeyboard());
+        console.random.skipRandom(console.keys.waitForKeyboard());
     }
 }
 

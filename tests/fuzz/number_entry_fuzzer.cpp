@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/console.h"
 #include "console/frame/program_frame.h"
 #include "console/keyboard/number_entry.h"
 #include "console/platform/pc.h"
@@ -49,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::platform::Pc pc(host, streams);
     console::Program program(pc);
     try {
-        program.run([&] {
-            console::setScreenMode(1);
-            console::clearScreen();
-            console::setColor(15, 0);
+        program.runUntilStop([&](console::Console& onConsole) {
+            console::TextScreen& screen = onConsole.screen;
+            console::setScreenMode(screen, 1);
+            screen.clearScreen();
+            console::setColor(screen, 15, 0);
             for (;;) {
-                console::locate(promptRow, 1);
-                const float value = console::readNumber("a= ").value();
+                screen.locate(promptRow, 1);
+                const float value = console::readNumber(screen, onConsole.keys, "a= ").value();
                 fuzz::require(std::isfinite(value), "an accepted number is finite");
                 fuzz::require(!anyCursorDrawn(pc.video), "no cursor is left drawn after an entry");
-                const console::TextScreen& screen = console::textScreen();
                 fuzz::require(screen.cursorRow >= 1 && screen.cursorRow <= textWindowRows && screen.cursorColumn == 1,
                               "the cursor ends at column 1 of a row of the text window");
             }

@@ -10,7 +10,6 @@
 #include "console/platform/headless/headless_host.h"
 #include "console/platform/pc.h"
 #include "fuzz/fuzz_check.h"
-#include "quiz/quiz_state.h"
 #include "support/memory_streams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     streams.redirectOutput();
     console::platform::Pc pc(host, streams);
     console::Program program(pc);
-    const int status = program.run([] { quiz::runQuiz(); });
+    const int status = program.run();
 
     const std::string& transcript = streams.output();
     fuzz::require(status == 0 || status == 1, "the status is 0 or 1");

@@ -19,7 +19,7 @@ protected:
     // Runs one attempt with these typed lines; checks that exactly they were asked for.
     bool attempt(const std::string& typed) {
         session.type(typed);
-        const bool solved = quiz::runAttempt(state);
+        const bool solved = quiz::runAttempt(session.console(), state);
         EXPECT_TRUE(session.host.scriptDone()) << "not every typed line was asked for: " << typed;
         return solved;
     }
@@ -47,7 +47,7 @@ TEST_F(AnswerAttemptTest, AskingOrderIsACDBAndTheSlotIsRedrawnAfterEachEntry) {
         session.host.onScriptEmpty({});
         session.type("10\r13\r");
     });
-    EXPECT_TRUE(quiz::runAttempt(state));
+    EXPECT_TRUE(quiz::runAttempt(session.console(), state));
 }
 
 TEST_F(AnswerAttemptTest, RightAnswersCarryOverIntoTheNextEquation) {
@@ -107,7 +107,7 @@ TEST_F(AnswerAttemptTest, ShownTextIsCutFromTheNumberText) {
             session.host.onScriptEmpty({});
             session.type("8\r");
         });
-        quiz::runAttempt(state);
+        quiz::runAttempt(session.console(), state);
         EXPECT_EQ(looked, 1) << c.typed;
         const bool right = c.typed == "2";
         EXPECT_EQ(shown(quiz::slotA), right ? "2" : "a ") << c.typed;
@@ -136,12 +136,12 @@ TEST_F(AnswerAttemptTest, EveryCompoundAcceptsExactlyItsSmallestWholeCoefficient
                 state.slots[i].shownText = std::to_string(values[i]);
                 state.slots[i].enteredValue = Single::fromFloat(static_cast<float>(values[i]));
             }
-            EXPECT_TRUE(quiz::runAttempt(state)) << "C" << x << "H" << 2 * (x + k);
+            EXPECT_TRUE(quiz::runAttempt(session.console(), state)) << "C" << x << "H" << 2 * (x + k);
             // Twice every coefficient balances too, but is not the smallest.
             for (std::size_t i = 0; i < 4; ++i) {
                 state.slots[i].enteredValue = Single::fromFloat(static_cast<float>(2 * values[i]));
             }
-            EXPECT_FALSE(quiz::runAttempt(state)) << "C" << x << "H" << 2 * (x + k) << " doubled";
+            EXPECT_FALSE(quiz::runAttempt(session.console(), state)) << "C" << x << "H" << 2 * (x + k) << " doubled";
         }
     }
     EXPECT_EQ(compounds, 88);

@@ -50,11 +50,11 @@ TEST_F(EquationScreenTest, CarbonCountOneAlwaysGivesMethaneWhateverTheSecondDraw
     // Every state whose first draw gives x = 1, whatever its second gives.
     int seen = 0;
     for (std::uint32_t s = 0; s < (1u << 24) && seen < 20; s += 977) {
-        randomState() = s;
-        const Single first = nextRandom();
+        session.random().randomState = s;
+        const Single first = session.random().nextRandom();
         if (static_cast<int>(first.value() * 30) != 0) continue;
-        randomState() = s;
-        quiz::startEquation(state);
+        session.random().randomState = s;
+        quiz::startEquation(session.console(), state);
         EXPECT_EQ(state.familyOffset.value(), 1.0f);
         EXPECT_EQ(session.cells(11, 7, 9), " 4 ");
         ++seen;
@@ -63,9 +63,9 @@ TEST_F(EquationScreenTest, CarbonCountOneAlwaysGivesMethaneWhateverTheSecondDraw
 }
 
 TEST_F(EquationScreenTest, EveryEquationTakesExactlyTwoDraws) {
-    randomState() = 0x050000;
-    quiz::startEquation(state);
-    EXPECT_EQ(randomState(), 8949370u) << "the second state of the sequence";
+    session.random().randomState = 0x050000;
+    quiz::startEquation(session.console(), state);
+    EXPECT_EQ(session.random().randomState, 8949370u) << "the second state of the sequence";
 }
 
 TEST_F(EquationScreenTest, PreviousAnswersShowAsSoonAsTheEquationIsDrawn) {

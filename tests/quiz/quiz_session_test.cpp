@@ -28,7 +28,7 @@ public:
 
 private:
     void act() {
-        const TextScreen& s = textScreen();
+        const TextScreen& s = session_.screen();
         if (session_.row(13).find("Flamivolbures") != std::string::npos) {
             ++titles_;
             session_.type("t");
@@ -70,7 +70,7 @@ private:
 TEST(QuizSessionTest, APupilSolvesTenEquationsInARow) {
     HeadlessSession session;
     Pupil pupil(session, 10);
-    EXPECT_FALSE(session.run([] { quiz::runQuiz(); }).has_value()) << "the quiz never ends by itself";
+    EXPECT_FALSE(session.runProgram().has_value()) << "the quiz never ends by itself";
     EXPECT_EQ(pupil.titles(), 1);
     EXPECT_EQ(pupil.solved(), 10);
     EXPECT_GE(pupil.formulas().size(), 5u) << "different compounds come";
@@ -91,7 +91,7 @@ TEST(QuizSessionTest, CountersAtTheTopOfTheFirstEquation) {
             rowOne.push_back(session.row(1));
         }
     });
-    session.run([] { quiz::runQuiz(); });
+    session.runProgram();
     ASSERT_EQ(rowOne.size(), 1u);
     EXPECT_EQ(rowOne[0], std::string(29, ' ') + " 1    1 " + std::string(3, ' '))
         << "equation 1, one failed attempt (the first, which asked nothing)";

@@ -32,11 +32,11 @@ TEST(TitleScreenTest, TitleRowsAndColours) {
         EXPECT_EQ(session.rgb(5, 15), 0xAA5500u);
         EXPECT_EQ(session.backgroundRgb(5, 15), 0xFFFFFFu);
         EXPECT_EQ(session.backgroundRgb(20, 20), 0xFFFFFFu);
-        EXPECT_EQ(textScreen().cursorColumn, 41) << "the prompt fills row 23 and is not ended";
+        EXPECT_EQ(session.screen().cursorColumn, 41) << "the prompt fills row 23 and is not ended";
         session.host.onScriptEmpty({});
         session.type(" ");
     });
-    quiz::showTitle();
+    quiz::showTitle(session.console());
     EXPECT_TRUE(session.host.scriptDone());
 }
 
@@ -45,10 +45,10 @@ TEST(TitleScreenTest, AKeyAlreadyWaitingEndsTheWaitAfterOneDrawAndIsConsumed) {
     session.enterQuizMode();
     session.pc.keyboard.push({0x1E, 'a'});
     session.pc.keyboard.push({0x30, 'b'});
-    randomState() = randomStartState;
-    quiz::waitForAnyKey();
-    EXPECT_EQ(randomState(), 11837123u) << "exactly one draw";
-    EXPECT_EQ(pollKey(), "b") << "the first key was consumed, the second is still there";
+    session.random().randomState = randomStartState;
+    quiz::waitForAnyKey(session.console());
+    EXPECT_EQ(session.random().randomState, 11837123u) << "exactly one draw";
+    EXPECT_EQ(session.keys().pollKey(), "b") << "the first key was consumed, the second is still there";
 }
 
 TEST(TitleScreenTest, EveryPollDrawsOneValueAndUnreportedKeysDoNotEndTheWait) {
@@ -58,13 +58,13 @@ TEST(TitleScreenTest, EveryPollDrawsOneValueAndUnreportedKeysDoNotEndTheWait) {
     session.host.script({0x00, 0x00});  // Ctrl+Break: discarded by the poll
     session.host.script({0x0E, 0xFD});  // FDh: dropped
     session.host.script({0x1C, 0x0D});
-    randomState() = randomStartState;
-    quiz::waitForAnyKey();
+    session.random().randomState = randomStartState;
+    quiz::waitForAnyKey(session.console());
     // An empty poll, then a wait that stands for five more; one poll that discards Ctrl+Break and
     // then finds the dropped FDh (a dropped key leaves the keyboard test false); one for Enter.
     std::uint32_t expected = randomStartState;
     for (int i = 0; i < 8; ++i) expected = test_support::nextRandomState(expected);
-    EXPECT_EQ(randomState(), expected);
+    EXPECT_EQ(session.random().randomState, expected);
     EXPECT_EQ(session.host.waits(), 2) << "blocked after each empty poll, never after the last";
 }
 
@@ -91,11 +91,11 @@ TEST(TitleScreenTest, WaitsDrawForEveryPollTheirTimeStandsFor) {
             draws += 1 + polls;  // the empty poll before the wait, and the polls it stands for
         }
         session.type(" ");
-        randomState() = randomStartState;
-        quiz::waitForAnyKey();
+        session.random().randomState = randomStartState;
+        quiz::waitForAnyKey(session.console());
         std::uint32_t expected = randomStartState;
         for (std::uint64_t i = 0; i < draws; ++i) expected = test_support::nextRandomState(expected);
-        EXPECT_EQ(randomState(), expected);
+        EXPECT_EQ(session.random().randomState, expected);
         EXPECT_TRUE(session.host.scriptDone());
     }
 }
@@ -104,16 +104,16 @@ TEST(TitleScreenTest, CongratulationOverTheSolvedEquation) {
     HeadlessSession session;
     session.enterQuizMode();
     quiz::QuizState state = quiz::makeQuizState();
-    randomState() = test_support::stateDrawing(4, 1);
-    quiz::startEquation(state);
+    session.random().randomState = test_support::stateDrawing(4, 1);
+    quiz::startEquation(session.console(), state);
     const std::string row10 = session.row(10);
     session.type("x");
-    quiz::showCongratulation();
+    quiz::showCongratulation(session.console());
     EXPECT_EQ(session.row(18), padded("         BRAVO !"));
     EXPECT_EQ(session.row(22), padded("       Appuyez sur une touche"));
     EXPECT_EQ(session.row(23), std::string(40, ' ')) << "no part of the note is left";
     EXPECT_EQ(session.row(10), row10) << "the equation stays";
-    EXPECT_EQ(std::make_pair(textScreen().cursorRow, textScreen().cursorColumn), std::make_pair(24, 1));
+    EXPECT_EQ(std::make_pair(session.screen().cursorRow, session.screen().cursorColumn), std::make_pair(24, 1));
 }
 
 // The first equation depends on how long the title waits: one draw per poll it stands for.
@@ -123,7 +123,7 @@ TEST(TitleScreenTest, FirstEquationDependsOnTheNumberOfTitlePolls) {
         HeadlessSession session;
         session.host.scriptWait(polls);
         session.type(" ");
-        EXPECT_FALSE(session.run([] { quiz::runQuiz(); }).has_value());
+        EXPECT_FALSE(session.runProgram().has_value());
         formulas.insert(session.row(11));
     }
     EXPECT_GT(formulas.size(), 3u);

@@ -19,8 +19,8 @@ protected:
         state.failedAttempts = console::Single::fromFloat(1);
     }
     void draw(int x, int k) {
-        console::randomState() = stateDrawing(x, k);
-        quiz::startEquation(state);
+        session.random().randomState = stateDrawing(x, k);
+        quiz::startEquation(session.console(), state);
     }
 
     HeadlessSession session;

@@ -4,7 +4,6 @@
 
 #include "console/platform/code_page_437.h"
 #include "console/screen/display_mode.h"
-#include "console/screen/text_screen.h"
 
 namespace test_support {
 
@@ -49,20 +48,28 @@ void HeadlessSession::pressCharacter(char c, platform::Modifiers modifiers) {
     if (const auto bios = platform::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers)) host.script(*bios);
 }
 
-std::optional<int> HeadlessSession::run(const std::function<void()>& entry) {
+std::optional<int> HeadlessSession::runProgram() {
     try {
-        return program.run(entry);
+        return program.run();
     } catch (const ScriptExhausted&) {
         return std::nullopt;
     }
 }
 
-std::uint16_t HeadlessSession::stopCodeOf(const std::function<void()>& action) {
+std::optional<int> HeadlessSession::run(const std::function<void(Console&)>& body) {
+    try {
+        return program.runUntilStop(body);
+    } catch (const ScriptExhausted&) {
+        return std::nullopt;
+    }
+}
+
+std::uint16_t HeadlessSession::stopCodeOf(const std::function<void(Console&)>& action) {
     program.frame.stopCode = 0;
     bool returned = false;
     try {
-        program.run([&] {
-            action();
+        program.runUntilStop([&](Console& onConsole) {
+            action(onConsole);
             returned = true;
         });
     } catch (const ScriptExhausted&) {
@@ -74,9 +81,9 @@ std::uint16_t HeadlessSession::stopCodeOf(const std::function<void()>& action) {
 }
 
 void HeadlessSession::enterQuizMode() {
-    setScreenMode(1);
-    clearScreen();
-    setColor(15, 0);
+    setScreenMode(screen(), 1);
+    screen().clearScreen();
+    setColor(screen(), 15, 0);
 }
 
 }  // namespace test_support

@@ -19,8 +19,8 @@ struct SessionOptions {
     bool outputRedirected = false;
 };
 
-// One emulated PC on a scripted host, with the program's start-up done on it: the console state
-// is made afresh, as at program start, for the test's lifetime.
+// One emulated PC on a scripted host, with the program's start-up done on it, as at program start:
+// its console lives as long as the session.
 class HeadlessSession {
 public:
     explicit HeadlessSession(SessionOptions options = {});
@@ -29,6 +29,11 @@ public:
     MemoryStreams streams;
     console::platform::Pc pc;
     console::Program program;
+
+    console::Console& console() { return program.console; }
+    console::TextScreen& screen() { return program.console.screen; }
+    console::KeySource& keys() { return program.console.keys; }
+    console::RandomSource& random() { return program.console.random; }
 
     // A row of the screen as UTF-8, every column of the mode in force.
     std::string row(int row) const;
@@ -44,12 +49,14 @@ public:
     void press(console::platform::PcKey key, console::platform::Modifiers modifiers = {});
     void pressCharacter(char c, console::platform::Modifiers modifiers);
 
-    // Runs a program entry as main() does (start-up, entry, stop) until it stops or the script
-    // runs out; the exit status, or nothing when the script ran out first.
-    std::optional<int> run(const std::function<void()>& entry);
+    // Runs the program as main() does until it stops or the script runs out; the exit status, or
+    // nothing when the script ran out first.
+    std::optional<int> runProgram();
+    // The same with another body than the quiz, under the frame's stops.
+    std::optional<int> run(const std::function<void(console::Console&)>& body);
     // Runs an action that must stop the program (a fatal error, a break), through the frame's
     // stop; the stop code it set.
-    std::uint16_t stopCodeOf(const std::function<void()>& action);
+    std::uint16_t stopCodeOf(const std::function<void(console::Console&)>& action);
     // Puts the screen in the quiz's mode with its colours, as the title screen does.
     void enterQuizMode();
 };

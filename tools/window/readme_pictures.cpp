@@ -12,8 +12,6 @@
 #include "console/platform/code_page_437.h"
 #include "console/platform/window/picture_png.h"
 #include "console/platform/window/window_host.h"
-#include "console/screen/text_screen.h"
-#include "quiz/quiz_state.h"
 #include "support/compound_draws.h"
 #include "support/memory_streams.h"
 #include "support/window_typist.h"
@@ -77,12 +75,12 @@ int main(int argc, char** argv) {
             WindowTypist::closeWindow();
             return;
         }
-        const char slot = row(pc, textScreen().cursorRow)[0];
+        const char slot = row(pc, program.console.screen.cursorRow)[0];
         const auto right = test_support::balancedCoefficients(std::stoi(row(pc, 11).substr(3, 2)), std::stoi(row(pc, 11).substr(7, 2)));
         const std::string answer = std::to_string(slot == 'a' ? right.a : slot == 'b' ? right.b : slot == 'c' ? right.c : right.d);
         if (stage == Stage::midEntry) {
             // The entry line shows what was typed once no further key is waiting: a turn later.
-            if (row(pc, textScreen().cursorRow).find(answer) == std::string::npos) return;
+            if (row(pc, program.console.screen.cursorRow).find(answer) == std::string::npos) return;
             ok = save(*window, folder + "/equation.png") && ok;
             WindowTypist::type("\r");
             stage = Stage::answering;
@@ -96,6 +94,6 @@ int main(int argc, char** argv) {
         }
         WindowTypist::type(answer + "\r");
     };
-    const int status = program.run([] { quiz::runQuiz(); });
+    const int status = program.run();
     return ok && status == 0 && stage == Stage::done ? 0 : 1;
 }

@@ -26,18 +26,20 @@ inline constexpr FailurePlace division{0x2B90, 0x0029};
 inline constexpr FailurePlace programMemory{0x221D, 0x0039};
 }  // namespace places
 
-// What ends the running program, thrown where it happens and caught by the frame at the top,
-// which writes the report and stops. `code` is an error code, the break code, or 0 for the quiet
-// stop at the end of redirected input.
+// The three ways the running program ends, each thrown where it happens and caught by the frame
+// at the top, which stops the program as its kind asks.
+// A fatal error: its report, then the stop. `code` is an error code of the message table.
 struct Failure {
     std::uint16_t code = 0;
     FailurePlace place{};
 };
+// The break key in a number entry: "*Break*", then the stop.
+struct BreakStop {};
+// Redirected standard input ran out during a key wait: the stop, quietly.
+struct EndOfInputStop {};
 
 [[noreturn]] void raiseFailure(std::uint16_t code, FailurePlace place);
-// The break key in a number entry.
 [[noreturn]] void raiseBreak();
-// Redirected standard input ran out during a key wait.
 [[noreturn]] void raiseEndOfInput();
 
 }  // namespace console

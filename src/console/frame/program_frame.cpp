@@ -6,10 +6,9 @@
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 #include "console/frame/stops.h"
-#include "console/keyboard/key_source.h"
 #include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
-#include "console/screen/text_screen.h"
+#include "quiz/quiz_state.h"
 
 namespace console {
 
@@ -22,28 +21,35 @@ std::string no87Echo(const char* value) {
 }
 
 Program::Program(platform::Pc& machine) : console(machine) {
-    initKeySource();
-    recordStartDisplay();
+    recordStartDisplay(console.screen);
     frame.inputRedirected = !machine.standardInputIsConsole();
     frame.outputRedirected = !machine.standardOutputIsConsole();
-    console.screen.outputRedirected = frame.outputRedirected;
+    console.screen.transcript.outputRedirected = frame.outputRedirected;
     // A closed window or a lost terminal, met at a wait, is a quiet stop. At the stop's key prompt
     // it answers the prompt instead, and the stop ends with its own status.
-    machine.onHostEnd([this](platform::HostEnd) { stopProgram(frame); });
+    machine.onHostEnd([this](platform::HostEnd) { stopProgram(console, frame); });
 }
 
-int Program::run(const std::function<void()>& entry) {
+int Program::run() {
+    return runUntilStop([](Console& onConsole) { quiz::runQuiz(onConsole); });
+}
+
+int Program::runUntilStop(const std::function<void(Console&)>& body) {
     try {
         try {
             try {
-                entry();
+                body(console);
             } catch (const std::bad_alloc&) {
                 raiseFailure(errors::outOfMemory, places::programMemory);
             }
-            // The quiz never returns; should an entry do so, it ends like the end of input.
-            stopProgram(frame);
+            // The quiz never returns; should a body do so, it ends like the end of input.
+            stopProgram(console, frame);
         } catch (const Failure& failure) {
-            stopFor(frame, failure);
+            reportFatalError(console, frame, failure.code, failure.place);
+        } catch (const BreakStop&) {
+            stopOnBreak(console, frame);
+        } catch (const EndOfInputStop&) {
+            stopProgram(console, frame);
         }
     } catch (const platform::ProgramStop& stop) {
         return stop.exitStatus;

@@ -25,16 +25,21 @@ inline constexpr char moduleName[] = "COMBUSTN";
 // followed by CR LF; empty when there is nothing to echo.
 std::string no87Echo(const char* value);
 
-// The program on one machine. Making it is the start-up: the console's state is made afresh, the
-// key source is set up, the display found at start is recorded and the redirection of the
-// standard handles is read.
+// The program on one machine. Making it is the start-up, the one for every way the program runs:
+// the console is made on the machine (the key source chooses its keyboard functions), the display
+// found at start is recorded and the redirection of the standard handles is read.
 class Program {
 public:
     explicit Program(platform::Pc& machine);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-    // Runs `entry` (the quiz, which never returns) until the program stops, and gives the exit
-    // status. Every failure raised below ends here, in its report and the stop.
-    int run(const std::function<void()>& entry);
+    // Runs the quiz, which never returns, until the program stops; the exit status.
+    int run();
+    // Runs `body` on the console until the program stops, and gives the exit status: every stop
+    // raised below (a failure, the break, the end of input) ends here, in the stop its kind asks
+    // for. run() is this with the quiz.
+    int runUntilStop(const std::function<void(Console&)>& body);
 
     Console console;
     FrameState frame;

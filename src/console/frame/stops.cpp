@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/message_table.h"
 #include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
-#include "console/screen/text_screen.h"
 
 namespace console {
 
@@ -30,53 +28,49 @@ std::string addressOf(FailurePlace place) {
 
 }  // namespace
 
-void stopFor(FrameState& frame, const Failure& failure) {
-    if (failure.code == 0) stopProgram(frame);
-    if (failure.code == errors::breakKey) stopOnBreak(frame);
-    reportFatalError(frame, failure.code, failure.place);
-}
-
-void reportFatalError(FrameState& frame, std::uint16_t code, FailurePlace place) {
+void reportFatalError(Console& console, FrameState& frame, std::uint16_t code, FailurePlace place) {
+    TextScreen& screen = console.screen;
     frame.stopCode = code;
     if (isStartUpError(code)) {
         frame.reportLine = messageText(code);
-        newLine();
-        writeText(frame.reportLine);
+        screen.newLine();
+        screen.writeText(frame.reportLine);
     } else {
         frame.reportLine = std::string(isStatementError(code) ? statementErrorMessage(code)
                                                               : messageText(messages::unprintableError)) +
                            std::string(messageText(messages::in)) + std::string(messageText(messages::module)) +
                            moduleName + std::string(messageText(messages::atAddress)) + addressOf(place);
-        newLine();
-        writeText(frame.reportLine);
-        newLine();
+        screen.newLine();
+        screen.writeText(frame.reportLine);
+        screen.newLine();
     }
-    stopProgram(frame);
+    stopProgram(console, frame);
 }
 
-void stopOnBreak(FrameState& frame) {
-    console().machine.discardTypeAhead();
-    frame.stopCode = errors::breakKey;
-    writeText(messageText(messages::breakReport));
-    stopProgram(frame);
+void stopOnBreak(Console& console, FrameState& frame) {
+    console.machine.discardTypeAhead();
+    frame.stopCode = errors::breakError;
+    console.screen.writeText(messageText(messages::breakReport));
+    stopProgram(console, frame);
 }
 
-void stopProgram(FrameState& frame) {
-    platform::Pc& machine = console().machine;
+void stopProgram(Console& console, FrameState& frame) {
+    platform::Pc& machine = console.machine;
+    TextScreen& screen = console.screen;
     if (frame.stopCode < firstStartUpError) {
         if (frame.stopCode != 0 && !frame.inputRedirected && !frame.outputRedirected) {
-            newLine();
-            writeText(messageText(messages::hitAnyKey));
+            screen.newLine();
+            screen.writeText(messageText(messages::hitAnyKey));
             machine.pause(keyPromptPauseMilliseconds);
             machine.waitForKeyNoEcho();
-            newLine();
+            screen.newLine();
         }
-        restoreStartDisplay();
+        restoreStartDisplay(screen);
     }
     machine.streams().flush();
     // Every report is of a failure and ends with a failure status; a break and the end of input
     // do not.
-    const bool failed = frame.stopCode != 0 && frame.stopCode != errors::breakKey;
+    const bool failed = frame.stopCode != 0 && frame.stopCode != errors::breakError;
     throw platform::ProgramStop{failed ? 1 : 0};
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 #include "console/keyboard/key_codes.h"
@@ -74,12 +73,10 @@ std::string bytes(std::initializer_list<std::uint8_t> list) {
 
 }  // namespace
 
-KeySource& keySource() { return console().keys; }
-
-void initKeySource() {
-    const platform::BiosData& bios = console().machine.bios;
+KeySource::KeySource(platform::Pc& machine) : machine_(machine) {
+    const platform::BiosData& bios = machine.bios;
     const bool modelAllows = bios.modelByte <= 0xFC || bios.modelByte == 0xFE;
-    keySource().enhancedKeyboard = modelAllows && (bios.keyboardFlags & 0x10) != 0;
+    enhancedKeyboard = modelAllows && (bios.keyboardFlags & 0x10) != 0;
 }
 
 std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard) {
@@ -103,26 +100,23 @@ std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code) {
     return std::nullopt;
 }
 
-bool keyWaiting() {
-    KeySource& source = keySource();
-    if (source.lookAhead) return true;
-    platform::Pc& machine = console().machine;
-    if (!machine.keyWaiting(source.enhancedKeyboard)) return false;
-    source.lookAhead = translateBiosKey(machine.takeKey(source.enhancedKeyboard), source.enhancedKeyboard);
-    return source.lookAhead.has_value();
+bool KeySource::keyWaiting() {
+    if (lookAhead) return true;
+    if (!machine_.keyWaiting(enhancedKeyboard)) return false;
+    lookAhead = translateBiosKey(machine_.takeKey(enhancedKeyboard), enhancedKeyboard);
+    return lookAhead.has_value();
 }
 
-KeyCode takeKey() {
-    KeySource& source = keySource();
-    const KeyCode key = source.lookAhead.value_or(KeyCode{});
-    source.lookAhead.reset();
+KeyCode KeySource::takeKey() {
+    const KeyCode key = lookAhead.value_or(KeyCode{});
+    lookAhead.reset();
     return key;
 }
 
-std::uint64_t waitForKeyboard() { return console().machine.waitBetweenPolls(); }
+std::uint64_t KeySource::waitForKeyboard() { return machine_.waitBetweenPolls(); }
 
-std::string pollKey() {
-    platform::Pc& machine = console().machine;
+std::string KeySource::pollKey() {
+    platform::Pc& machine = machine_;
     if (!machine.standardInputIsConsole()) {
         const platform::ReadResult read = machine.readStandardInput();
         if (read.status == platform::ReadStatus::error) raiseFailure(errors::deviceIoError, places::keyReadFailed);

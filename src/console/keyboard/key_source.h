@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/platform/keyboard_buffer.h"
+#include "console/platform/pc.h"
 
 namespace console {
 
@@ -19,30 +20,37 @@ struct KeyCode {
     friend bool operator==(const KeyCode&, const KeyCode&) = default;
 };
 
-// The program's only reader of the keyboard, with a look-ahead of one translated key.
-struct KeySource {
+// The program's only reader of the machine's keyboard, with a look-ahead of one translated key.
+class KeySource {
+public:
+    // Chooses the keyboard functions from the machine model byte and the keyboard flags.
+    explicit KeySource(platform::Pc& machine);
+    KeySource(const KeySource&) = delete;
+    KeySource& operator=(const KeySource&) = delete;
+
+    platform::Pc& machine() const { return machine_; }
+
     bool enhancedKeyboard = false;
     std::optional<KeyCode> lookAhead;
-};
 
-KeySource& keySource();
-// Chooses the keyboard functions from the machine model byte and the keyboard flags.
-void initKeySource();
+    // Never waits; a key taken from the BIOS and translated stays in the look-ahead.
+    bool keyWaiting();
+    // Only after keyWaiting() said yes.
+    KeyCode takeKey();
+    // Between two keyboard tests that found no key: blocks until a key may have come, and returns
+    // how many keyboard tests a busy wait would have made in that time. Draws nothing.
+    std::uint64_t waitForKeyboard();
+    // Never waits: the empty text, or the text of the next key (one or two characters), which is
+    // taken. With standard input redirected, its next byte; at its end the program stops quietly.
+    std::string pollKey();
+
+private:
+    platform::Pc& machine_;
+};
 
 // The class and code of a BIOS pair, or nothing for a key that is dropped.
 std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard);
 // The scan code the table holds for a Named or Edit code.
 std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code);
-
-// Never waits; a key taken from the BIOS and translated stays in the look-ahead.
-bool keyWaiting();
-// Only after keyWaiting() said yes.
-KeyCode takeKey();
-// Between two keyboard tests that found no key: blocks until a key may have come, and returns how
-// many keyboard tests a busy wait would have made in that time. Draws nothing.
-std::uint64_t waitForKeyboard();
-// Never waits: the empty text, or the text of the next key (one or two characters), which is
-// taken. With standard input redirected, its next byte; at its end the program stops quietly.
-std::string pollKey();
 
 }  // namespace console

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 #include "console/failure/message_table.h"
@@ -39,37 +38,35 @@ bool endsInsertMode(std::uint8_t code) {
 
 class LineEditor {
 public:
-    LineEditor()
-        : fromKeyboard_(console().machine.standardInputIsConsole()) {}
+    LineEditor(TextScreen& screen, KeySource& keys, EntryLine& line)
+        : screen_(screen), keys_(keys), line_(line), fromKeyboard_(keys.machine().standardInputIsConsole()) {}
 
-    // The accepted line, valid while the editor lives.
-    std::string_view run() {
+    void run() {
         wrapFix();
         while (!accepted_) {
             if (fromKeyboard_) {
-                if (!line_.pendingGroup.empty() && !keyWaiting()) putGroupIntoLine();
+                if (!line_.pendingGroup.empty() && !keys_.keyWaiting()) putGroupIntoLine();
                 handle(awaitKey());
             } else {
                 handle(readInputByte());
             }
         }
-        return line_.text.view();
     }
 
 private:
     KeyCode awaitKey() {
-        showCursor(line_.insertMode);
+        screen_.showCursor(line_.insertMode);
         // Only here, waiting for the next key, may the program block: the test that gathers
         // waiting characters into a group never does, or slow typing would make other groups.
-        while (!keyWaiting()) waitForKeyboard();
-        hideCursor();
-        return takeKey();
+        while (!keys_.keyWaiting()) keys_.waitForKeyboard();
+        screen_.hideCursor();
+        return keys_.takeKey();
     }
 
     // Redirected input has no look-ahead: one byte at a time, NUL skipped.
     KeyCode readInputByte() {
         for (;;) {
-            const platform::ReadResult read = console().machine.readStandardInput();
+            const platform::ReadResult read = keys_.machine().readStandardInput();
             if (read.status == platform::ReadStatus::error) raiseFailure(errors::deviceIoError, places::entryReadFailed);
             if (read.status == platform::ReadStatus::end) raiseFailure(errors::inputPastEndOfFile, places::entryInputEnded);
             if (read.byte != 0x00) return KeyCode{KeyClass::character, read.byte, 0};
@@ -91,7 +88,7 @@ private:
                 } else {
                     putGroupIntoLine();
                     // F1 to F12 are silent; the other named keys have no meaning here.
-                    if (key.code < 0x20 || key.code > 0x2B) ringBell();
+                    if (key.code < 0x20 || key.code > 0x2B) screen_.ringBell();
                 }
                 return;
             case KeyClass::edit:
@@ -99,9 +96,9 @@ private:
                     type(0xFE);
                 } else if (key.code == characterFFEditCode) {
                     // FFh cannot be shown in the graphics modes.
-                    if (console().machine.video.graphicsMode()) {
+                    if (screen_.machine().video.graphicsMode()) {
                         putGroupIntoLine();
-                        ringBell();
+                        screen_.ringBell();
                     } else {
                         type(0xFF);
                     }
@@ -111,7 +108,7 @@ private:
                 return;
             case KeyClass::extended:
                 putGroupIntoLine();
-                ringBell();
+                screen_.ringBell();
                 return;
         }
     }
@@ -139,9 +136,9 @@ private:
             case backspace: backspaceOnce(); break;
             case tab: insertTab(); break;
             case insertToggle: line_.insertMode = !line_.insertMode; break;
-            case keyLine: toggleKeyLine(); break;
+            case keyLine: screen_.toggleKeyLine(); break;
             case del: deleteAtCursor(); break;
-            default: ringBell(); break;
+            default: screen_.ringBell(); break;
         }
     }
 
@@ -155,7 +152,7 @@ private:
             line_.insertMode ? text.size() + group.size() : std::max(text.size(), before + group.size());
         if (grownLength > EntryLine::maximumLength) {
             group.clear();
-            ringBell();
+            screen_.ringBell();
             return;
         }
         if (before == text.size()) {
@@ -175,10 +172,10 @@ private:
     void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
         const auto& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
-        for (std::size_t i = changeStart; i < text.size(); ++i) echoChar(static_cast<std::uint8_t>(text[i]));
+        for (std::size_t i = changeStart; i < text.size(); ++i) screen_.echoChar(static_cast<std::uint8_t>(text[i]));
         if (text.size() < lengthBefore) {
             const std::size_t lost = lengthBefore - text.size();
-            for (std::size_t i = 0; i < lost; ++i) echoChar(' ');
+            for (std::size_t i = 0; i < lost; ++i) screen_.echoChar(' ');
             for (std::size_t i = 0; i < lost; ++i) stepBack();
         }
         const std::size_t behind = text.size() - line_.position;
@@ -187,20 +184,20 @@ private:
     }
 
     void stepBack() {
-        const TextScreen& s = textScreen();
+        TextScreen& s = screen_;
         if (s.cursorColumn > 1) {
-            moveCursor(s.cursorRow, s.cursorColumn - 1);
+            s.moveCursor(s.cursorRow, s.cursorColumn - 1);
         } else {
-            moveCursor(s.cursorRow - 1, s.columns);
+            s.moveCursor(s.cursorRow - 1, s.columns);
         }
     }
 
     // Shows a cursor left one past the last column at the start of the next row instead.
     void wrapFix() {
-        TextScreen& s = textScreen();
+        const TextScreen& s = screen_;
         if (s.cursorColumn <= s.columns) return;
         const auto& text = line_.text;
-        echoChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
+        screen_.echoChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
         stepBack();
     }
 
@@ -212,7 +209,7 @@ private:
 
     void moveRight() {
         if (line_.position < line_.text.size()) {
-            echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
+            screen_.echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
             ++line_.position;
             wrapFix();
         } else {
@@ -286,54 +283,56 @@ private:
     }
 
     void acceptLine() {
-        const TextScreen& s = textScreen();
+        TextScreen& s = screen_;
         const int row = s.cursorRow;
         const int column = s.cursorColumn;
         moveToEnd();
-        moveCursor(row, column);
-        if (s.outputRedirected) writeText(line_.text.view());
+        s.moveCursor(row, column);
+        if (s.transcript.outputRedirected) s.writeText(line_.text.view());
         accepted_ = true;
     }
 
-    EntryLine line_;
+    TextScreen& screen_;
+    KeySource& keys_;
+    EntryLine& line_;
     bool fromKeyboard_;
     bool accepted_ = false;
 };
 
 // Flattened and out of line, as the quiz's screens drawn at every equation: the text screen's
 // calls inlined cost a fraction of the calls.
-[[gnu::flatten, gnu::noinline]] void writePrompt(std::string_view prompt) {
-    writeText(prompt);
-    writeText("? ");  // putChar for each, in one call
+[[gnu::flatten, gnu::noinline]] void writePrompt(TextScreen& screen, std::string_view prompt) {
+    screen.writeText(prompt);
+    screen.writeText("? ");  // putChar for each, in one call
 }
 
 }  // namespace
 
-std::string editLine() { return std::string(LineEditor().run()); }
+void editLine(TextScreen& screen, KeySource& keys, EntryLine& line) { LineEditor(screen, keys, line).run(); }
 
-Single readNumber(std::string_view prompt) {
+Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt) {
     for (;;) {
-        writePrompt(prompt);
-        LineEditor editor;
-        const std::string_view line = editor.run();
-        newLine();
-        const ParseOutcome outcome = parseNumber(line);
+        writePrompt(screen, prompt);
+        EntryLine line;
+        editLine(screen, keys, line);
+        screen.newLine();
+        const ParseOutcome outcome = parseNumber(line.text.view());
         switch (outcome.kind) {
             case ParseOutcome::Kind::value:
                 return outcome.value;
             case ParseOutcome::Kind::overflow:
             case ParseOutcome::Kind::typeMismatch:
-                newLine();
-                writeText(statementErrorMessage(outcome.kind == ParseOutcome::Kind::overflow ? errors::overflow
-                                                                                              : errors::typeMismatch));
-                newLine();
-                writeText(messageText(messages::redoFromStart));
-                newLine();
+                screen.newLine();
+                screen.writeText(statementErrorMessage(
+                    outcome.kind == ParseOutcome::Kind::overflow ? errors::overflow : errors::typeMismatch));
+                screen.newLine();
+                screen.writeText(messageText(messages::redoFromStart));
+                screen.newLine();
                 break;
             case ParseOutcome::Kind::refused:
-                newLine();
-                writeText(messageText(messages::redoFromStart));
-                newLine();
+                screen.newLine();
+                screen.writeText(messageText(messages::redoFromStart));
+                screen.newLine();
                 break;
         }
     }

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard/key_source.h"
 #include "console/numbers/single.h"
+#include "console/screen/text_screen.h"
 
 namespace console {
 
@@ -65,11 +67,13 @@ struct EntryLine {
     BoundedText<groupSize> pendingGroup;
 };
 
-// Writes the prompt and "? ", lets the user type and edit one line, and asks again ("Redo from
-// start") until the line is one number. The break keys end the program instead of returning.
-Single readNumber(std::string_view prompt);
+// Writes the prompt and "? " on the screen, lets the user type and edit one line with the keys,
+// and asks again ("Redo from start") until the line is one number. The break keys end the program
+// instead of returning.
+Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt);
 
-// The line editor alone: edits until Enter accepts the line, which it returns.
-std::string editLine();
+// One entry of readNumber, after its prompt: edits `line`, a new one, from the cursor until Enter
+// accepts it.
+void editLine(TextScreen& screen, KeySource& keys, EntryLine& line);
 
 }  // namespace console

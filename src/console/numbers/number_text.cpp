@@ -179,10 +179,10 @@ void roundToSeven(Digits& d) {
 }
 
 // The longest text is a sign, seven digits, a point and E+dd.
-static_assert(sizeof NumberTextBuffer{}.bytes >= 13);
+static_assert(sizeof NumberText{}.bytes >= 13);
 
 struct Text {
-    NumberTextBuffer& buffer;
+    NumberText& buffer;
     void put(char c) { buffer.bytes[buffer.length++] = c; }
     void putDigits(const Digits& d, int from, int to) {
         for (int i = from; i < to; ++i) put(d.digit[static_cast<std::size_t>(i)]);
@@ -225,8 +225,8 @@ void layOut(const Digits& d, Text& text) {
 
 }  // namespace
 
-NumberTextBuffer numberTextBuffer(Single v) {
-    NumberTextBuffer buffer;
+NumberText numberText(Single v) {
+    NumberText buffer;
     Text text{buffer};
     const float value = v.value();
     std::uint32_t bits = 0;
@@ -273,7 +273,5 @@ NumberTextBuffer numberTextBuffer(Single v) {
     layOut(digits, text);
     return buffer;
 }
-
-std::string numberText(Single v) { return std::string(numberTextBuffer(v).text()); }
 
 }  // namespace console

@@ -1,7 +1,5 @@
 #include "console/numbers/random_source.h"
 
-#include "console/console.h"
-
 namespace console {
 
 namespace {
@@ -12,13 +10,10 @@ constexpr std::uint32_t stateMask = 0xFFFFFF;
 
 }  // namespace
 
-std::uint32_t& randomState() { return console().randomState; }
-
-Single nextRandom() {
-    std::uint32_t& state = randomState();
-    state = (state * multiplier + increment) & stateMask;
+Single RandomSource::nextRandom() {
+    randomState = (randomState * multiplier + increment) & stateMask;
     // Exact: a 24-bit whole number over a power of two.
-    return Single::fromFloat(static_cast<float>(state) / 16777216.0f);
+    return Single::fromFloat(static_cast<float>(randomState) / 16777216.0f);
 }
 
 std::uint32_t randomStateAfter(std::uint32_t state, std::uint64_t steps) {
@@ -36,9 +31,6 @@ std::uint32_t randomStateAfter(std::uint32_t state, std::uint64_t steps) {
     return static_cast<std::uint32_t>(x);
 }
 
-void skipRandom(std::uint64_t steps) {
-    std::uint32_t& state = randomState();
-    state = randomStateAfter(state, steps);
-}
+void RandomSource::skipRandom(std::uint64_t steps) { randomState = randomStateAfter(randomState, steps); }
 
 }  // namespace console

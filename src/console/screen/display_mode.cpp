@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 
@@ -25,8 +24,7 @@ struct AdapterFinding {
     bool colorDisplay = true;
 };
 
-AdapterFinding findAdapter() {
-    const platform::Pc& machine = console().machine;
+AdapterFinding findAdapter(const platform::Pc& machine) {
     const platform::VideoAdapter& video = machine.video;
     if (video.answersFunctionality()) {
         return {video.supportsMode12h() ? AdapterClass::vga : AdapterClass::mcga, true};
@@ -41,12 +39,11 @@ AdapterFinding findAdapter() {
 
 bool usesPaletteRegisters(AdapterClass c) { return c == AdapterClass::ega || c == AdapterClass::vga; }
 
-void determineAdapter() {
-    const AdapterFinding found = findAdapter();
-    TextScreen& s = textScreen();
+void determineAdapter(TextScreen& s) {
+    const AdapterFinding found = findAdapter(s.machine());
     s.adapterClass = found.adapterClass;
     s.colorDisplay = found.colorDisplay;
-    s.equipmentSeen = console().machine.bios.equipment;
+    s.equipmentSeen = s.machine().bios.equipment;
 }
 
 void checkArgument(int value) {
@@ -55,15 +52,14 @@ void checkArgument(int value) {
 
 }  // namespace
 
-void setScreenMode(int mode) {
+void setScreenMode(TextScreen& s, int mode) {
     checkArgument(mode);
-    TextScreen& s = textScreen();
     s.screenOperationRan = true;
     if (mode != 1) raiseFailure(errors::illegalFunctionCall, places::screenModeRefused);
     if (s.screenMode == 1 && s.colorSwitch == 0) return;
 
-    platform::Pc& machine = console().machine;
-    if (machine.bios.equipment != s.equipmentSeen) determineAdapter();
+    platform::Pc& machine = s.machine();
+    if (machine.bios.equipment != s.equipmentSeen) determineAdapter(s);
     if (s.adapterClass == AdapterClass::monochrome || !s.colorDisplay) {
         raiseFailure(errors::illegalFunctionCall, places::noColorDisplay);
     }
@@ -75,24 +71,23 @@ void setScreenMode(int mode) {
     s.fillColor = 0;
     if (machine.video.mode() != graphicsBiosMode) {
         machine.video.setMode(graphicsBiosMode);
-        s.blockDrawn = false;
+        s.block.drawn = false;
         if (usesPaletteRegisters(s.adapterClass)) machine.video.setBackground(0);
-        moveCursor(s.windowTop, 1);
-        redrawBottomRow();
+        s.moveCursor(s.windowTop, 1);
+        s.redrawBottomRow();
     }
     if (usesPaletteRegisters(s.adapterClass)) machine.video.setAllPaletteRegisters(modeOnePalette, 0);
     s.screenMode = 1;
     s.colorSwitch = 0;
-    moveCursor(s.windowTop, 1);
+    s.moveCursor(s.windowTop, 1);
 }
 
-void setColor(int background, int palette) {
+void setColor(TextScreen& s, int background, int palette) {
     checkArgument(background);
     checkArgument(palette);
-    TextScreen& s = textScreen();
     s.screenOperationRan = true;
     if (s.screenMode != 1) return;
-    platform::VideoAdapter& video = console().machine.video;
+    platform::VideoAdapter& video = s.machine().video;
 
     s.palette = static_cast<std::uint8_t>(palette & 1);
     const auto number = static_cast<std::uint8_t>(background & 0x0F);
@@ -114,10 +109,9 @@ void setColor(int background, int palette) {
     s.fillColor = 0;
 }
 
-void recordStartDisplay() {
-    TextScreen& s = textScreen();
-    const platform::VideoAdapter& video = console().machine.video;
-    determineAdapter();
+void recordStartDisplay(TextScreen& s) {
+    const platform::VideoAdapter& video = s.machine().video;
+    determineAdapter(s);
     const std::uint8_t biosMode = video.mode();
     const bool graphics = isScreenModeOne(biosMode);
     s.screenMode = graphics ? 1 : 0;
@@ -134,15 +128,14 @@ void recordStartDisplay() {
     s.screenOperationRan = false;
 }
 
-void restoreStartDisplay() {
-    TextScreen& s = textScreen();
+void restoreStartDisplay(TextScreen& s) {
     if (!s.screenOperationRan) return;
-    platform::VideoAdapter& video = console().machine.video;
+    platform::VideoAdapter& video = s.machine().video;
     const StartDisplay& start = s.start;
     if (s.screenMode != start.screenMode || s.colorSwitch != start.colorSwitch || s.columns != start.columns ||
         s.rows != start.rows) {
         video.setMode(start.biosMode);
-        s.blockDrawn = false;
+        s.block.drawn = false;
         s.screenMode = start.screenMode;
         s.colorSwitch = start.colorSwitch;
         s.columns = start.columns;
@@ -155,8 +148,8 @@ void restoreStartDisplay() {
         s.cursorRow = 1;
         s.cursorColumn = 1;
     }
-    s.keyLineShown = false;
-    redrawBottomRow();
+    s.bottomRow.keyLineShown = false;
+    s.redrawBottomRow();
     if (!video.graphicsMode()) video.setCursorShape(start.cursorShape);
 }
 

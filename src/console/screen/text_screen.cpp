@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 
@@ -23,53 +22,49 @@ constexpr std::uint8_t cursorLeft = 0x1D;
 constexpr std::uint8_t cursorUp = 0x1E;
 constexpr std::uint8_t cursorDown = 0x1F;
 
-platform::VideoAdapter& video() { return console().machine.video; }
+platform::VideoAdapter& video(const TextScreen& s) { return s.machine().video; }
 
-void touched() { textScreen().screenOperationRan = true; }
+void touched(TextScreen& s) { s.screenOperationRan = true; }
 
-void removeBlock() {
-    TextScreen& s = textScreen();
-    if (!s.blockDrawn) return;
-    video().xorCursorBlock(s.blockRow, s.blockColumn, s.blockShape);
-    s.blockDrawn = false;
+void removeBlock(TextScreen& s) {
+    if (!s.block.drawn) return;
+    video(s).xorCursorBlock(s.block.row, s.block.column, s.block.shape);
+    s.block.drawn = false;
 }
 
-void drawGlyph(int row, int column, std::uint8_t character, std::uint8_t color) {
-    video().setCursorPosition(row, column);
-    video().writeCharacter(character, color);
+void drawGlyph(TextScreen& s, int row, int column, std::uint8_t character, std::uint8_t color) {
+    video(s).setCursorPosition(row, column);
+    video(s).writeCharacter(character, color);
 }
 
-void writeRedirected(std::uint8_t character) {
-    TextScreen& s = textScreen();
+void writeRedirected(TextScreen& s, std::uint8_t character) {
     if (character == carriageReturn || character == lineFeed) {
-        console().machine.writeStandardOutput("\r\n");
-        s.outputColumn = 1;
+        s.machine().writeStandardOutput("\r\n");
+        s.transcript.outputColumn = 1;
     } else if (character == bell) {
-        ringBell();
+        s.ringBell();
     } else {
-        console().machine.writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
-        ++s.outputColumn;
+        s.machine().writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
+        ++s.transcript.outputColumn;
     }
 }
 
-void newLineOnDisplay();
+void newLineOnDisplay(TextScreen& s);
 
-void putPrintable(std::uint8_t character) {
-    TextScreen& s = textScreen();
-    if (s.cursorColumn > s.columns) newLineOnDisplay();
-    drawGlyph(s.cursorRow, s.cursorColumn, character, s.textColor);
+void putPrintable(TextScreen& s, std::uint8_t character) {
+    if (s.cursorColumn > s.columns) newLineOnDisplay(s);
+    drawGlyph(s, s.cursorRow, s.cursorColumn, character, s.textColor);
     ++s.cursorColumn;
 }
 
 bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
 
-void newLineOnDisplay() {
-    TextScreen& s = textScreen();
-    touched();
-    removeBlock();
+void newLineOnDisplay(TextScreen& s) {
+    touched(s);
+    removeBlock(s);
     s.cursorColumn = 1;
     if (s.cursorRow >= s.windowBottom) {
-        scrollWindow();
+        s.scrollWindow();
         s.cursorRow = s.windowBottom;
     } else {
         ++s.cursorRow;
@@ -110,8 +105,8 @@ bool controlIn(const char* bytes) {
 // when it holds no control code and the output buffer has room; false, with nothing written,
 // otherwise.
 [[gnu::always_inline]] inline bool writeUsualLine(TextScreen& s, std::string_view text) {
-    if (holdsControlCode(text) || !console().machine.writeStandardOutputLineInPlace(text)) return false;
-    s.outputColumn = 1;
+    if (holdsControlCode(text) || !s.machine().writeStandardOutputLineInPlace(text)) return false;
+    s.transcript.outputColumn = 1;
     return true;
 }
 
@@ -119,52 +114,46 @@ bool controlIn(const char* bytes) {
 // nothing else differs from writing it a character at a time.
 bool writePlainRedirected(TextScreen& s, std::string_view text) {
     if (holdsControlCode(text)) return false;
-    console().machine.writeStandardOutput(text);
-    s.outputColumn += static_cast<int>(text.size());
+    s.machine().writeStandardOutput(text);
+    s.transcript.outputColumn += static_cast<int>(text.size());
     return true;
 }
 
 }  // namespace
 
-TextScreen& textScreen() { return console().screen; }
-
-void clearScreen() {
-    TextScreen& s = textScreen();
-    touched();
-    s.blockDrawn = false;
-    video().scrollUp(0, 1, 1, s.rows - 1, s.columns, s.fillColor);
+void TextScreen::clearScreen() {
+    touched(*this);
+    block.drawn = false;
+    video(*this).scrollUp(0, 1, 1, rows - 1, columns, fillColor);
     redrawBottomRow();
-    s.cursorRow = s.windowTop;
-    s.cursorColumn = 1;
+    cursorRow = windowTop;
+    cursorColumn = 1;
 }
 
-void locate(int row, int column) {
-    const TextScreen& s = textScreen();
+void TextScreen::locate(int row, int column) {
     // A row of the window or the free bottom row, and a column of the row: both then also lie
     // within 0 to 255, which every argument must.
-    const bool rowAllowed = (row >= s.windowTop && row <= s.windowBottom) || (row == s.rows && !s.keyLineShown);
-    if (!rowAllowed || column < 1 || column > s.columns) {
+    const bool rowAllowed = (row >= windowTop && row <= windowBottom) || (row == rows && !bottomRow.keyLineShown);
+    if (!rowAllowed || column < 1 || column > columns) {
         raiseFailure(errors::illegalFunctionCall, places::locateRefused);
     }
     moveCursor(row, column);
 }
 
-void moveCursor(int row, int column) {
-    TextScreen& s = textScreen();
-    touched();
-    removeBlock();
-    s.cursorRow = row;
-    s.cursorColumn = column;
+void TextScreen::moveCursor(int row, int column) {
+    touched(*this);
+    removeBlock(*this);
+    cursorRow = row;
+    cursorColumn = column;
 }
 
-void fitRule(std::size_t length) {
-    const TextScreen& s = textScreen();
-    const int column = s.outputRedirected ? s.outputColumn : s.cursorColumn;
-    const int room = column > s.columns ? 0 : s.columns + 1 - column;
+void TextScreen::fitRule(std::size_t length) {
+    const int column = transcript.outputRedirected ? transcript.outputColumn : cursorColumn;
+    const int room = column > columns ? 0 : columns + 1 - column;
     if (column != 1 && (length > static_cast<std::size_t>(room) || length >= 256)) newLine();
 }
 
-void printInline(std::string_view text) {
+void TextScreen::printInline(std::string_view text) {
     fitRule(text.size());
     writeText(text);
 }
@@ -173,55 +162,52 @@ namespace {
 
 // printLine but for the usual redirected line; out of line, so that the usual one saves no
 // registers for the calls it never makes.
-[[gnu::noinline]] void printLineOneByOne(std::string_view text) {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected) {
-        fitRule(text.size());
+[[gnu::noinline]] void printLineOneByOne(TextScreen& s, std::string_view text) {
+    if (s.transcript.outputRedirected) {
+        s.fitRule(text.size());
         // Moved to a row of its own, it is most often the usual line after all.
-        if (s.outputColumn == 1 && writeUsualLine(s, text)) return;
-        writeText(text);
-        newLine();
+        if (s.transcript.outputColumn == 1 && writeUsualLine(s, text)) return;
+        s.writeText(text);
+        s.newLine();
         return;
     }
-    printInline(text);
-    newLine();
+    s.printInline(text);
+    s.newLine();
 }
 
 }  // namespace
 
-void printLine(std::string_view text) {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected) {
+void TextScreen::printLine(std::string_view text) {
+    if (transcript.outputRedirected) {
         // The usual line, which starts a row or fits on it and holds no control code: one write.
-        const int column = s.outputColumn;
-        const bool fits = column == 1 || (column <= s.columns &&
-                                          text.size() <= static_cast<std::size_t>(s.columns + 1 - column) &&
+        const int column = transcript.outputColumn;
+        const bool fits = column == 1 || (column <= columns &&
+                                          text.size() <= static_cast<std::size_t>(columns + 1 - column) &&
                                           text.size() < 256);
-        if (fits && writeUsualLine(s, text)) return;
+        if (fits && writeUsualLine(*this, text)) return;
     }
-    printLineOneByOne(text);
+    printLineOneByOne(*this, text);
 }
 
-void writeText(std::string_view text) {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected && writePlainRedirected(s, text)) return;
+void TextScreen::writeText(std::string_view text) {
+    if (transcript.outputRedirected && writePlainRedirected(*this, text)) return;
     for (const char c : text) putChar(static_cast<std::uint8_t>(c));
 }
 
-void putChar(std::uint8_t character) {
-    if (textScreen().outputRedirected) {
-        writeRedirected(character);
+void TextScreen::putChar(std::uint8_t character) {
+    if (transcript.outputRedirected) {
+        writeRedirected(*this, character);
         return;
     }
     echoChar(character);
 }
 
-void echoChar(std::uint8_t character) {
-    TextScreen& s = textScreen();
-    touched();
-    removeBlock();
+void TextScreen::echoChar(std::uint8_t character) {
+    TextScreen& s = *this;
+    touched(s);
+    removeBlock(s);
     if (character >= 0x20) {
-        putPrintable(character);
+        putPrintable(s, character);
         return;
     }
     switch (character) {
@@ -230,19 +216,19 @@ void echoChar(std::uint8_t character) {
             break;
         case tab:
             do {
-                putPrintable(' ');
+                putPrintable(s, ' ');
             } while ((s.cursorColumn - 1) % 8 != 0);
             break;
         case lineFeed:
         case carriageReturn:
-            newLineOnDisplay();
+            newLineOnDisplay(s);
             break;
         case homeCursor:
             s.cursorRow = s.windowTop;
             s.cursorColumn = 1;
             break;
         case clearWindow:
-            video().scrollUp(0, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
+            video(s).scrollUp(0, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
             redrawBottomRow();
             s.cursorRow = s.windowTop;
             s.cursorColumn = 1;
@@ -272,67 +258,60 @@ void echoChar(std::uint8_t character) {
             if (s.cursorRow < s.windowBottom) ++s.cursorRow;
             break;
         default:
-            putPrintable(character);
+            putPrintable(s, character);
             break;
     }
 }
 
-void newLine() {
-    TextScreen& s = textScreen();
-    if (s.outputRedirected) {
-        writeRedirected(carriageReturn);
+void TextScreen::newLine() {
+    if (transcript.outputRedirected) {
+        writeRedirected(*this, carriageReturn);
         return;
     }
-    newLineOnDisplay();
+    newLineOnDisplay(*this);
 }
 
-void scrollWindow() {
-    const TextScreen& s = textScreen();
-    video().scrollUp(1, s.windowTop, 1, s.windowBottom, s.columns, s.fillColor);
+void TextScreen::scrollWindow() { video(*this).scrollUp(1, windowTop, 1, windowBottom, columns, fillColor); }
+
+void TextScreen::showCursor(bool insertMode) {
+    if (cursorColumn > columns) return;
+    removeBlock(*this);
+    block.shape = insertMode ? platform::CursorShape::lowerHalf : platform::CursorShape::fullBlock;
+    block.row = cursorRow;
+    block.column = cursorColumn;
+    video(*this).xorCursorBlock(block.row, block.column, block.shape);
+    block.drawn = true;
 }
 
-void showCursor(bool insertMode) {
-    TextScreen& s = textScreen();
-    if (s.cursorColumn > s.columns) return;
-    removeBlock();
-    s.blockShape = insertMode ? platform::CursorShape::lowerHalf : platform::CursorShape::fullBlock;
-    s.blockRow = s.cursorRow;
-    s.blockColumn = s.cursorColumn;
-    video().xorCursorBlock(s.blockRow, s.blockColumn, s.blockShape);
-    s.blockDrawn = true;
-}
+void TextScreen::hideCursor() { removeBlock(*this); }
 
-void hideCursor() { removeBlock(); }
-
-void toggleKeyLine() {
-    TextScreen& s = textScreen();
-    s.keyLineShown = !s.keyLineShown;
+void TextScreen::toggleKeyLine() {
+    bottomRow.keyLineShown = !bottomRow.keyLineShown;
     redrawBottomRow();
 }
 
-void redrawBottomRow() {
-    const TextScreen& s = textScreen();
-    touched();
-    const auto columns = static_cast<std::size_t>(s.columns);
-    if (!s.keyLineShown) {
+void TextScreen::redrawBottomRow() {
+    touched(*this);
+    const auto width = static_cast<std::size_t>(columns);
+    if (!bottomRow.keyLineShown) {
         // Blank, as after every clear of the screen: no text to build.
         static constexpr std::string_view blanks(
             "                                                                                ");
-        video().writeCharacters(s.rows, 1, blanks.substr(0, std::min(columns, blanks.size())), 0);
+        video(*this).writeCharacters(rows, 1, blanks.substr(0, std::min(width, blanks.size())), 0);
         return;
     }
     std::string row;
-    for (std::size_t key = 0; key < s.functionKeyTexts.size(); ++key) {
-        std::string label = s.functionKeyTexts[key].substr(0, 6);
+    for (std::size_t key = 0; key < bottomRow.functionKeyTexts.size(); ++key) {
+        std::string label = bottomRow.functionKeyTexts[key].substr(0, 6);
         label.resize(6, ' ');
         row += static_cast<char>('1' + key);
         row += label;
         row += ' ';
     }
-    row.resize(columns, ' ');
-    video().writeCharacters(s.rows, 1, row, s.textColor);
+    row.resize(width, ' ');
+    video(*this).writeCharacters(rows, 1, row, textColor);
 }
 
-void ringBell() { console().machine.consoleOutput(bell); }
+void TextScreen::ringBell() { machine_.consoleOutput(bell); }
 
 }  // namespace console

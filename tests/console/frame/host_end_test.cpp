@@ -21,26 +21,26 @@ using test_support::HeadlessSession;
 TEST(HostEndStop, AtAWaitItStopsQuietlyAtTheKeyPromptItAnswersIt) {
     struct Case {
         const char* name;
-        void (*entry)();
+        void (*entry)(Console&);
         std::string keys;  // typed before the end
         bool keyPrompt;
         int status;
     };
     const Case cases[] = {
-        {"at the title's key wait", [] { quiz::runQuiz(); }, "", false, 0},
-        {"at an entry", [] {
-             setScreenMode(1);
-             readNumber("a= ");
+        {"at the title's key wait", [](Console& c) { quiz::runQuiz(c); }, "", false, 0},
+        {"at an entry", [](Console& c) {
+             setScreenMode(c.screen, 1);
+             readNumber(c.screen, c.keys, "a= ");
          },
          "12", false, 0},
-        {"at a report's key prompt", [] {
-             setScreenMode(1);
-             locate(0, 1);
+        {"at a report's key prompt", [](Console& c) {
+             setScreenMode(c.screen, 1);
+             c.screen.locate(0, 1);
          },
          "", true, 1},
-        {"at the break's key prompt", [] {
-             setScreenMode(1);
-             readNumber("a= ");
+        {"at the break's key prompt", [](Console& c) {
+             setScreenMode(c.screen, 1);
+             readNumber(c.screen, c.keys, "a= ");
          },
          "12\x03", true, 0},
     };

@@ -26,7 +26,7 @@ std::string padded(const std::string& text) { return text + std::string(40 - tex
 
 struct StopCase {
     const char* name;
-    void (*entry)();
+    void (*entry)(Console&);
     std::string keys;                     // typed before the stop
     std::vector<std::string> rowsAtStop;  // rows 1 up, as the stop leaves them; XXXX:XXXX for the address
     bool keyPrompt;
@@ -35,26 +35,26 @@ struct StopCase {
 
 const StopCase stopCases[] = {
     {"statement error",
-     [] {
-         setScreenMode(1);
-         locate(0, 1);
+     [](Console& c) {
+         setScreenMode(c.screen, 1);
+         c.screen.locate(0, 1);
      },
      "",
      {padded(""), "Illegal function call in module COMBUSTN", padded(" at address XXXX:XXXX"), padded(""),
       padded("Hit any key to return to system"), padded("")},
      true, 1},
     {"break in an entry",
-     [] {
-         setScreenMode(1);
-         locate(3, 1);
-         readNumber("a= ");
+     [](Console& c) {
+         setScreenMode(c.screen, 1);
+         c.screen.locate(3, 1);
+         readNumber(c.screen, c.keys, "a= ");
      },
      "12\x03",
      {padded(""), padded(""), padded("a= ? 12*Break*"), padded("Hit any key to return to system"), padded("")},
      true, 0},
     {"start-up error",
-     [] {
-         setScreenMode(1);
+     [](Console& c) {
+         setScreenMode(c.screen, 1);
          raiseFailure(0x9800, {});
      },
      "",
@@ -107,34 +107,34 @@ TEST(FrameStopOnTheConsole, AKeyEndsThePromptAndTheStartDisplayComesBack) {
 
 struct RedirectedCase {
     const char* name;
-    void (*entry)();
+    void (*entry)(Console&);
     std::string output;  // XXXX:XXXX for the address
     int status;
 };
 
 TEST(FrameStopRedirected, WritesTheReportToStandardOutputWithoutPromptAndGivesTheStatus) {
     const RedirectedCase cases[] = {
-        {"statement error", [] { raiseFailure(errors::illegalFunctionCall, places::division); },
+        {"statement error", [](Console&) { raiseFailure(errors::illegalFunctionCall, places::division); },
          "\r\nIllegal function call in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"input past end of file", [] { raiseFailure(errors::inputPastEndOfFile, places::division); },
+        {"input past end of file", [](Console&) { raiseFailure(errors::inputPastEndOfFile, places::division); },
          "\r\nInput past end of file in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"statement error without a message", [] { raiseFailure(200, places::division); },
+        {"statement error without a message", [](Console&) { raiseFailure(200, places::division); },
          "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"code that is no error number", [] { raiseFailure(0x4000, places::division); },
+        {"code that is no error number", [](Console&) { raiseFailure(0x4000, places::division); },
          "\r\nUnprintable error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"start-up error", [] { raiseFailure(0x9802, places::division); }, "\r\nOut of memory", 1},
-        {"allocation failure", [] { throw std::bad_alloc(); },
+        {"start-up error", [](Console&) { raiseFailure(0x9802, places::division); }, "\r\nOut of memory", 1},
+        {"allocation failure", [](Console&) { throw std::bad_alloc(); },
          "\r\nOut of memory in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"break", [] {
-             writeText("a= ? 1");
+        {"break", [](Console& c) {
+             c.screen.writeText("a= ? 1");
              raiseBreak();
          },
          "a= ? 1*Break*", 0},
-        {"end of input in a key wait", [] {
-             for (;;) pollKey();
+        {"end of input in a key wait", [](Console& c) {
+             for (;;) c.keys.pollKey();
          },
          "", 0},
-        {"quiet stop", [] { raiseEndOfInput(); }, "", 0},
+        {"quiet stop", [](Console&) { raiseEndOfInput(); }, "", 0},
     };
     for (const RedirectedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,11 +152,11 @@ TEST(FrameStopRedirected, WritesTheReportToStandardOutputWithoutPromptAndGivesTh
 
 TEST(FrameStopRedirected, ReadErrorOnStandardInputIsDeviceIoError) {
     const RedirectedCase cases[] = {
-        {"in a key wait", [] {
-             for (;;) pollKey();
+        {"in a key wait", [](Console& c) {
+             for (;;) c.keys.pollKey();
          },
          "\r\nDevice I/O error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
-        {"in an entry", [] { readNumber("a= "); },
+        {"in an entry", [](Console& c) { readNumber(c.screen, c.keys, "a= "); },
          "a= ? \r\nDevice I/O error in module COMBUSTN at address XXXX:XXXX\r\n", 1},
     };
     for (const RedirectedCase& c : cases) {
@@ -169,16 +169,16 @@ TEST(FrameStopRedirected, ReadErrorOnStandardInputIsDeviceIoError) {
 }
 
 TEST(FrameStopRedirected, ReportAddressIsFixedForEachPlaceThatFails) {
-    auto addressOf = [](void (*entry)()) {
+    auto addressOf = [](void (*entry)(Console&)) {
         HeadlessSession session(SessionOptions{.redirectedInput = "", .outputRedirected = true});
         session.run(entry);
         std::smatch match;
         const std::string& output = session.streams.output();
         return std::regex_search(output, match, reportAddress) ? match.str() : std::string("none");
     };
-    EXPECT_EQ(addressOf([] { locate(26, 1); }), "4E59:004C") << "the same in every build and version";
-    EXPECT_EQ(addressOf([] { setScreenMode(2); }), "F4ED:003C");
-    EXPECT_EQ(addressOf([] { readNumber("a= "); }), "FDC3:0058") << "input past end of file";
+    EXPECT_EQ(addressOf([](Console& c) { c.screen.locate(26, 1); }), "4E59:004C") << "the same in every build and version";
+    EXPECT_EQ(addressOf([](Console& c) { setScreenMode(c.screen, 2); }), "F4ED:003C");
+    EXPECT_EQ(addressOf([](Console& c) { readNumber(c.screen, c.keys, "a= "); }), "FDC3:0058") << "input past end of file";
 }
 
 }  // namespace

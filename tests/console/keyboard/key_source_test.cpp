@@ -57,8 +57,8 @@ std::string twoWith(std::uint8_t scan) { return std::string{'\0', static_cast<ch
 struct TranslationCase {
     const char* what;
     BiosKey key;
-    std::optional<KeyCode> keyCode;  // what keyWaiting() and takeKey() deliver
-    std::string pollText;            // what pollKey() reports for the same key
+    std::optional<KeyCode> keyCode;  // what keys.keyWaiting() and keys.takeKey() deliver
+    std::string pollText;            // what keys.pollKey() reports for the same key
     bool enhanced = true;
 };
 
@@ -129,7 +129,7 @@ const std::vector<TranslationCase> translationCases = {
     {"Ctrl+F5", {0x62, 0x00}, extended(0x62), twoWith(0x62)},
     {"Alt+F10", {0x71, 0x00}, extended(0x71), twoWith(0x71)},
 
-    // Ctrl+Break: a key for the entry line, never reported by pollKey()
+    // Ctrl+Break: a key for the entry line, never reported by keys.pollKey()
     {"Ctrl+Break", {0x00, 0x00}, edit(0x03, 0x00), ""},
 
     // Keys with no entry in the table are dropped
@@ -169,18 +169,19 @@ const std::vector<TranslationCase> translationCases = {
 TEST(KeySourceTest, BiosPairToKeyCodeToPollText) {
     for (const TranslationCase& c : translationCases) {
         HeadlessSession session;
-        keySource().enhancedKeyboard = c.enhanced;
+        KeySource& keys = session.keys();
+        keys.enhancedKeyboard = c.enhanced;
 
         session.pc.keyboard.push(c.key);
         std::optional<KeyCode> delivered;
-        if (keyWaiting()) delivered = takeKey();
+        if (keys.keyWaiting()) delivered = keys.takeKey();
         EXPECT_EQ(describe(delivered), describe(c.keyCode)) << c.what;
         EXPECT_TRUE(session.pc.keyboard.empty()) << c.what;
 
         session.pc.keyboard.push(c.key);
-        EXPECT_EQ(hex(pollKey()), hex(c.pollText)) << c.what;
+        EXPECT_EQ(hex(keys.pollKey()), hex(c.pollText)) << c.what;
         EXPECT_TRUE(session.pc.keyboard.empty()) << c.what << ": the key is taken";
-        EXPECT_FALSE(keySource().lookAhead) << c.what << ": nothing left for the next reader";
+        EXPECT_FALSE(keys.lookAhead) << c.what << ": nothing left for the next reader";
     }
 }
 
@@ -245,33 +246,35 @@ TEST(KeySourceTest, EnhancedKeyboardFromModelByteAndKeyboardFlag) {
         HeadlessSession session;
         session.pc.bios.modelByte = c.modelByte;
         session.pc.bios.keyboardFlags = c.keyboardFlags;
-        initKeySource();
-        EXPECT_EQ(keySource().enhancedKeyboard, c.enhanced)
+        const KeySource keys(session.pc);
+        EXPECT_EQ(keys.enhancedKeyboard, c.enhanced)
             << std::hex << "model " << int{c.modelByte} << ", flags " << int{c.keyboardFlags};
     }
     HeadlessSession emulated;
-    EXPECT_TRUE(keySource().enhancedKeyboard) << "the emulated AT with a 101/102-key keyboard";
+    EXPECT_TRUE(emulated.keys().enhancedKeyboard) << "the emulated AT with a 101/102-key keyboard";
 }
 
 TEST(KeySourceTest, KeysTypedAheadComeOutInOrderThenPollsFindNothing) {
     HeadlessSession session;
+    KeySource& keys = session.keys();
     session.pc.keyboard.push({0x1E, 'a'});
     session.pc.keyboard.push({0x3B, 0x00});
     session.pc.keyboard.push({0x1C, 0x0D});
     session.host.scriptWait(3);
-    EXPECT_EQ(hex(pollKey()), hex("a"));
-    EXPECT_EQ(hex(pollKey()), hex(twoWith(0x3B)));
-    EXPECT_EQ(hex(pollKey()), hex(one(0x0D)));
-    for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(pollKey(), "") << "poll " << poll;
+    EXPECT_EQ(hex(keys.pollKey()), hex("a"));
+    EXPECT_EQ(hex(keys.pollKey()), hex(twoWith(0x3B)));
+    EXPECT_EQ(hex(keys.pollKey()), hex(one(0x0D)));
+    for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(keys.pollKey(), "") << "poll " << poll;
 }
 
 TEST(KeySourceTest, CtrlBreakAndDroppedKeysNeverEndAWait) {
     HeadlessSession session;
+    KeySource& keys = session.keys();
     // Ctrl+Break is thrown away inside the poll, which goes on to the next key.
     session.pc.keyboard.push({0x00, 0x00});
     session.pc.keyboard.push({0x00, 0x00});
     session.pc.keyboard.push({0x2E, 0x03});
-    EXPECT_EQ(hex(pollKey()), hex(one(0x03))) << "Ctrl+C ends a wait like any key";
+    EXPECT_EQ(hex(keys.pollKey()), hex(one(0x03))) << "Ctrl+C ends a wait like any key";
 
     // A dropped key makes its poll find nothing; the key after it still comes.
     session.pc.keyboard.push({0x29, 0xFD});
@@ -279,48 +282,51 @@ TEST(KeySourceTest, CtrlBreakAndDroppedKeysNeverEndAWait) {
     session.pc.keyboard.push({0x8D, 0xE0});
     session.pc.keyboard.push({0x30, 'b'});
     std::vector<std::string> polls;
-    for (int poll = 0; poll < 4; ++poll) polls.push_back(pollKey());
+    for (int poll = 0; poll < 4; ++poll) polls.push_back(keys.pollKey());
     EXPECT_EQ(polls, (std::vector<std::string>{"", "", "", "b"}));
 
     // Ctrl+Break arriving while the program waits, as a host delivers it.
     session.host.script({0x00, 0x00});
-    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(keys.pollKey(), "");
     session.host.script({0x00, 0x00});
     session.host.script({0x1F, 's'});
-    EXPECT_EQ(pollKey(), "s");
+    EXPECT_EQ(keys.pollKey(), "s");
 }
 
 TEST(KeySourceTest, AKeyFetchedButNotTakenStaysForTheNextReader) {
     HeadlessSession session;
+    KeySource& keys = session.keys();
     session.pc.keyboard.push({0x48, 0xE0});
     session.pc.keyboard.push({0x30, 'b'});
-    ASSERT_TRUE(keyWaiting());
-    ASSERT_TRUE(keyWaiting()) << "asking again fetches nothing more";
+    ASSERT_TRUE(keys.keyWaiting());
+    ASSERT_TRUE(keys.keyWaiting()) << "asking again fetches nothing more";
     EXPECT_EQ(session.pc.keyboard.size(), 1u);
-    EXPECT_EQ(describe(keySource().lookAhead), describe(edit(0x1E, 0x48)));
+    EXPECT_EQ(describe(keys.lookAhead), describe(edit(0x1E, 0x48)));
 
-    EXPECT_EQ(hex(pollKey()), hex(twoWith(0x48))) << "the look-ahead first";
-    EXPECT_EQ(pollKey(), "b");
+    EXPECT_EQ(hex(keys.pollKey()), hex(twoWith(0x48))) << "the look-ahead first";
+    EXPECT_EQ(keys.pollKey(), "b");
 
     session.pc.keyboard.push({0x2D, 'x'});
-    ASSERT_TRUE(keyWaiting());
-    EXPECT_EQ(describe(takeKey()), describe(character('x', 0x2D)));
-    EXPECT_FALSE(keySource().lookAhead) << "taking it empties the look-ahead";
+    ASSERT_TRUE(keys.keyWaiting());
+    EXPECT_EQ(describe(keys.takeKey()), describe(character('x', 0x2D)));
+    EXPECT_FALSE(keys.lookAhead) << "taking it empties the look-ahead";
 }
 
 TEST(KeySourceTest, RedirectedInputGivesOneByteAPollAndEveryByteIsAKey) {
     const std::string input("a\x00\x03\x0D\x1B\x80\xE0\xF0\xFD\xFE\xFF", 11);
     HeadlessSession session(SessionOptions{.redirectedInput = input});
+    KeySource& keys = session.keys();
     session.pc.keyboard.push({0x1E, 'k'});
-    for (const char byte : input) EXPECT_EQ(hex(pollKey()), hex(std::string(1, byte)));
+    for (const char byte : input) EXPECT_EQ(hex(keys.pollKey()), hex(std::string(1, byte)));
     EXPECT_EQ(session.pc.keyboard.size(), 1u) << "the keyboard is not looked at";
 }
 
 TEST(KeySourceTest, EndOfRedirectedInputStopsTheProgramQuietly) {
     HeadlessSession session(SessionOptions{.redirectedInput = "q"});
+    KeySource& keys = session.keys();
     session.pc.keyboard.push({0x1E, 'k'});
-    EXPECT_EQ(pollKey(), "q");
-    EXPECT_EQ(session.run([] { pollKey(); }), 0);
+    EXPECT_EQ(keys.pollKey(), "q");
+    EXPECT_EQ(session.run([](Console& c) { c.keys.pollKey(); }), 0);
     EXPECT_EQ(session.program.frame.stopCode, 0);
     EXPECT_EQ(session.pc.keyboard.size(), 1u) << "no key prompt waited for a key";
     EXPECT_EQ(session.host.pausedMilliseconds(), 0);
@@ -329,7 +335,7 @@ TEST(KeySourceTest, EndOfRedirectedInputStopsTheProgramQuietly) {
 TEST(KeySourceTest, AFailedReadOfRedirectedInputIsADeviceError) {
     HeadlessSession session(SessionOptions{.redirectedInput = ""});
     session.streams.failReadsAfterInput();
-    EXPECT_EQ(session.stopCodeOf([] { pollKey(); }), errors::deviceIoError);
+    EXPECT_EQ(session.stopCodeOf([](Console& c) { c.keys.pollKey(); }), errors::deviceIoError);
 }
 
 }  // namespace

@@ -65,7 +65,14 @@ void script(HeadlessSession& session, const Steps& steps) {
     }
 }
 
-std::pair<int, int> cursor() { return {textScreen().cursorRow, textScreen().cursorColumn}; }
+std::pair<int, int> cursorOf(const TextScreen& screen) { return {screen.cursorRow, screen.cursorColumn}; }
+
+// One entry's line as Enter hands it over, after a prompt already written.
+std::string editedLine(HeadlessSession& session) {
+    EntryLine line;
+    editLine(session.screen(), session.keys(), line);
+    return std::string(line.text.view());
+}
 
 // Every cell with a block cursor drawn on it: row, column, overlay bits.
 std::vector<std::tuple<int, int, int>> drawnCursors(const HeadlessSession& session) {
@@ -88,17 +95,17 @@ protected:
 
     float enter(const Steps& steps) {
         script(session, steps);
-        locate(14, 1);
-        const float value = readNumber("a= ").value();
+        screen.locate(14, 1);
+        const float value = readNumber(screen, keys, "a= ").value();
         EXPECT_TRUE(session.host.scriptDone()) << "keys left over";
         return value;
     }
     // The typed line as Enter hands it over, after the same prompt.
     std::string line(const Steps& steps) {
         script(session, steps);
-        locate(14, 1);
-        writeText("a= ? ");
-        const std::string typed = editLine();
+        screen.locate(14, 1);
+        screen.writeText("a= ? ");
+        const std::string typed = editedLine(session);
         EXPECT_TRUE(session.host.scriptDone()) << "keys left over";
         EXPECT_TRUE(drawnCursors(session).empty()) << "the cursor is removed as the key is taken";
         return typed;
@@ -107,11 +114,14 @@ protected:
     void waitAfter(const Steps& steps) {
         script(session, steps);
         session.host.scriptWait(1);
-        locate(14, 1);
-        EXPECT_THROW(readNumber("a= "), test_support::ScriptExhausted);
+        screen.locate(14, 1);
+        EXPECT_THROW(readNumber(screen, keys, "a= "), test_support::ScriptExhausted);
     }
+    std::pair<int, int> cursor() const { return cursorOf(screen); }
 
     HeadlessSession session;
+    TextScreen& screen = session.screen();
+    KeySource& keys = session.keys();
 };
 
 TEST_F(NumberEntryTest, AcceptedLineIsEchoedAndTheCursorGoesToTheNextRow) {
@@ -130,7 +140,7 @@ TEST_F(NumberEntryTest, AcceptedLineIsEchoedAndTheCursorGoesToTheNextRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         EXPECT_EQ(enter(c.steps), c.value);
         EXPECT_EQ(session.row(14), padded(c.row14));
         EXPECT_EQ(session.row(15), padded(""));
@@ -154,9 +164,9 @@ TEST_F(NumberEntryTest, RefusedLineIsAskedAgainBelowItsMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        clearScreen();
-        locate(15, 1);
-        writeText("untouched");
+        screen.clearScreen();
+        screen.locate(15, 1);
+        screen.writeText("untouched");
         EXPECT_EQ(enter({std::string(c.typed) + "\r7\r"}), 7);
         EXPECT_EQ(session.row(14), c.shown + std::string(40 - 5 - std::string(c.typed).size(), ' '));
         EXPECT_EQ(session.row(15), padded("untouched")) << "the row below the entry is skipped";
@@ -188,7 +198,7 @@ TEST_F(NumberEntryTest, LineWrapsAtColumn40) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         waitAfter(c.steps);
         EXPECT_EQ(session.row(14), "a= ? " + ones(35));
         EXPECT_EQ(session.row(15), padded(c.row15));
@@ -202,16 +212,16 @@ TEST_F(NumberEntryTest, CursorIsDrawnOnlyWhileAKeyIsAwaitedInTheShapeOfTheMode) 
     waitAfter({"12"});
     EXPECT_EQ(drawnCursors(session), (std::vector<std::tuple<int, int, int>>{{14, 8, fullBlock}}));
 
-    clearScreen();
+    screen.clearScreen();
     waitAfter({"12", PcKey::left, PcKey::insert});
     EXPECT_EQ(drawnCursors(session), (std::vector<std::tuple<int, int, int>>{{14, 7, lowerHalf}}));
     EXPECT_EQ(session.row(14), padded("a= ? 12")) << "the cursor leaves the glyph under it";
 
-    clearScreen();
+    screen.clearScreen();
     EXPECT_EQ(enter({"12", PcKey::insert, idlePoll, "3", idlePoll, PcKey::enter}), 123);
     EXPECT_TRUE(drawnCursors(session).empty());
 
-    clearScreen();
+    screen.clearScreen();
     waitAfter({PcKey::insert, "x\r"});
     EXPECT_EQ(drawnCursors(session), (std::vector<std::tuple<int, int, int>>{{17, 6, fullBlock}}))
         << "the entry after a refused line starts in overtype";
@@ -258,7 +268,7 @@ TEST_F(NumberEntryTest, EditingKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         EXPECT_EQ(line(c.steps), c.line);
     }
 }
@@ -285,9 +295,9 @@ TEST_F(NumberEntryTest, ControlCodesAndTheirKeysAreTheSameEdits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         EXPECT_EQ(line({"12 ab", PcKey::left, c.key, "X\r"}), c.line) << "the key";
-        clearScreen();
+        screen.clearScreen();
         EXPECT_EQ(line({"12 ab", PcKey::left, c.control, "X\r"}), c.line) << "the control code";
     }
 }
@@ -324,7 +334,7 @@ TEST_F(NumberEntryTest, ScreenAfterAnEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         const int bells = session.host.bells();
         waitAfter(c.steps);
         EXPECT_EQ(session.row(14), padded(c.row14));
@@ -363,7 +373,7 @@ TEST_F(NumberEntryTest, KeysThatEndInsertMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         waitAfter({"1234", PcKey::left, PcKey::left, PcKey::insert, c.key});
         const std::vector<std::tuple<int, int, int>> drawn = drawnCursors(session);
         ASSERT_EQ(drawn.size(), 1u);
@@ -405,7 +415,7 @@ TEST_F(NumberEntryTest, KeysWithoutMeaningRingTheBellAndFunctionKeysAreSilent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         const int bells = session.host.bells();
         waitAfter({"12", c.key});
         EXPECT_EQ(session.host.bells() - bells, c.bells);
@@ -430,7 +440,7 @@ TEST_F(NumberEntryTest, ControlCharactersThatStayCharactersAreDrawnAsGlyphs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         EXPECT_EQ(line({"1", c.key, "2\r"}), std::string({'1', static_cast<char>(c.character), '2'}));
         EXPECT_EQ(session.pc.video.cell(14, 7).character, c.character);
         EXPECT_EQ(session.pc.video.cell(14, 8).character, '2');
@@ -440,7 +450,7 @@ TEST_F(NumberEntryTest, ControlCharactersThatStayCharactersAreDrawnAsGlyphs) {
 TEST(NumberEntryTextMode, TheCharacterFFhIsTypedOutsideTheGraphicsModes) {
     HeadlessSession session;
     session.type("\xff\r");
-    EXPECT_EQ(editLine(), "\xff");
+    EXPECT_EQ(editedLine(session), "\xff");
     EXPECT_EQ(session.host.bells(), 0);
 }
 
@@ -470,13 +480,13 @@ TEST_F(NumberEntryTest, LineHoldsAtMost255Characters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         const int bells = session.host.bells();
         EXPECT_EQ(line(c.steps), c.line);
         EXPECT_EQ(session.host.bells() - bells, c.bells);
     }
 
-    clearScreen();
+    screen.clearScreen();
     waitAfter({ones(255), idlePoll, "2"});
     EXPECT_EQ(session.row(20), padded(ones(20))) << "the 255th character is shown 259 cells after row 14, column 1";
     EXPECT_EQ(session.row(21), padded(""));
@@ -484,13 +494,13 @@ TEST_F(NumberEntryTest, LineHoldsAtMost255Characters) {
 }
 
 TEST_F(NumberEntryTest, EntryThatRunsOverRow24ScrollsTheWindowAndKeepsItsCells) {
-    locate(3, 1);
-    writeText("top");
-    toggleKeyLine();
+    screen.locate(3, 1);
+    screen.writeText("top");
+    screen.toggleKeyLine();
     const std::string typed = "1" + std::string(78, ' ') + "2";
     script(session, {typed, PcKey::home, "9", PcKey::end, "\r"});
-    locate(23, 1);
-    EXPECT_EQ(readNumber("a= ").value(), 92) << "Home reached the line's first cell after the scroll";
+    screen.locate(23, 1);
+    EXPECT_EQ(readNumber(screen, keys, "a= ").value(), 92) << "Home reached the line's first cell after the scroll";
     // Two scrolls: one as the line ran into row 25, one for the line end on row 24.
     EXPECT_EQ(session.row(1), padded("top"));
     EXPECT_EQ(session.row(21), padded("a= ? 9"));
@@ -524,10 +534,10 @@ TEST_F(NumberEntryTest, LineStartsAfterThePromptAndTheCallEndsBelowTheRowOfEnter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         script(session, c.steps);
-        locate(c.promptAt.first, c.promptAt.second);
-        EXPECT_EQ(readNumber("a= ").value(), c.value);
+        screen.locate(c.promptAt.first, c.promptAt.second);
+        EXPECT_EQ(readNumber(screen, keys, "a= ").value(), c.value);
         for (const auto& [r, text] : c.rows) EXPECT_EQ(session.row(r), text) << "row " << r;
         EXPECT_EQ(cursor(), c.cursorAt);
     }
@@ -540,15 +550,15 @@ TEST_F(NumberEntryTest, CtrlTShowsAndHidesTheKeyLabels) {
     EXPECT_EQ(session.row(14), padded("a= ? 1"));
     EXPECT_EQ(cursor(), std::make_pair(14, 7));
 
-    clearScreen();
+    screen.clearScreen();
     EXPECT_EQ(session.row(25), labels) << "the key line outlives the entry";
     waitAfter({"1", "\x14"});
     EXPECT_EQ(session.row(25), padded(""));
 
-    clearScreen();
+    screen.clearScreen();
     EXPECT_EQ(enter({"1", "\x14", "2\r"}), 12);
     EXPECT_EQ(session.row(25), labels);
-    clearScreen();
+    screen.clearScreen();
     EXPECT_EQ(session.row(25), labels);
 }
 
@@ -568,10 +578,10 @@ TEST_F(NumberEntryTest, BreakKeysGoToTheEndOfTheLineAndStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearScreen();
+        screen.clearScreen();
         script(session, c.steps);
-        locate(14, 1);
-        EXPECT_EQ(session.stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
+        screen.locate(14, 1);
+        EXPECT_EQ(session.stopCodeOf([](Console& onConsole) { readNumber(onConsole.screen, onConsole.keys, "a= "); }), errors::breakError);
         EXPECT_EQ(session.row(14), padded(c.row14));
         EXPECT_EQ(session.row(15), padded(c.row15));
         EXPECT_TRUE(drawnCursors(session).empty());
@@ -584,7 +594,7 @@ struct RedirectedSession {
     explicit RedirectedSession(std::string input, bool outputRedirected = true)
         : session(SessionOptions{.redirectedInput = std::move(input), .outputRedirected = outputRedirected}) {
         session.enterQuizMode();
-        locate(14, 1);
+        session.screen().locate(14, 1);
     }
     std::string transcript() const { return std::regex_replace(session.streams.output(), reportAddress, "XXXX:XXXX"); }
     HeadlessSession session;
@@ -614,7 +624,7 @@ TEST(NumberEntryRedirected, TranscriptShowsEachAcceptedLineOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RedirectedSession s(c.input);
-        EXPECT_EQ(readNumber("a= ").value(), c.value);
+        EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), c.value);
         EXPECT_EQ(s.transcript(), c.transcript);
     }
 }
@@ -641,17 +651,17 @@ TEST(NumberEntryRedirected, CharactersGoInSixteenAtATimeOrBeforeAnEdit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RedirectedSession s(c.input, false);
-        writeText("a= ? ");
-        EXPECT_EQ(editLine(), c.line);
+        s.session.screen().writeText("a= ? ");
+        EXPECT_EQ(editedLine(s.session), c.line);
         EXPECT_EQ(s.session.host.bells(), c.bells);
     }
 }
 
 TEST(NumberEntryRedirected, EchoIsDrawnOnTheScreenWhenOnlyInputIsRedirected) {
     RedirectedSession s("13\x08" "2\x0b" "\x12" "9\r", false);
-    EXPECT_EQ(readNumber("a= ").value(), 912);
+    EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), 912);
     EXPECT_EQ(s.session.row(14), padded("a= ? 912"));
-    EXPECT_EQ(cursor(), std::make_pair(15, 1));
+    EXPECT_EQ(cursorOf(s.session.screen()), std::make_pair(15, 1));
     EXPECT_TRUE(drawnCursors(s.session).empty());
 }
 
@@ -670,8 +680,8 @@ TEST(NumberEntryRedirected, EndOfInputInsideAnEntryIsFatalError62) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RedirectedSession s(c.input);
-        EXPECT_EQ(s.session.stopCodeOf([] {
-                      for (;;) readNumber("a= ");
+        EXPECT_EQ(s.session.stopCodeOf([](Console& onConsole) {
+                      for (;;) readNumber(onConsole.screen, onConsole.keys, "a= ");
                   }),
                   errors::inputPastEndOfFile);
         EXPECT_EQ(s.transcript(), c.transcript);
@@ -680,7 +690,7 @@ TEST(NumberEntryRedirected, EndOfInputInsideAnEntryIsFatalError62) {
 
 TEST(NumberEntryRedirected, BreakByteStopsWithoutReadingFurther) {
     RedirectedSession s("1\x03" "9\r");
-    EXPECT_EQ(s.session.stopCodeOf([] { readNumber("a= "); }), errors::breakKey);
+    EXPECT_EQ(s.session.stopCodeOf([](Console& onConsole) { readNumber(onConsole.screen, onConsole.keys, "a= "); }), errors::breakError);
     EXPECT_EQ(s.transcript(), "a= ? *Break*");
     const platform::ReadResult next = s.session.streams.readByte();
     EXPECT_EQ(next.status, platform::ReadStatus::byte);
@@ -691,6 +701,7 @@ TEST(NumberEntryRedirected, BreakByteStopsWithoutReadingFurther) {
 // its cursor are drawn from there.
 TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
     HeadlessSession session(SessionOptions{.outputRedirected = true});
+    TextScreen& screen = session.screen();
     session.enterQuizMode();
     session.type("1234");
     session.press(PcKey::left);
@@ -704,11 +715,11 @@ TEST(NumberEntryRedirected, OutputAloneGetsTheWholeLineWhenEnterIsPressed) {
         session.press(PcKey::home);
         session.press(PcKey::enter);
     });
-    locate(14, 1);
-    writeText("a= ? ");
-    EXPECT_EQ(editLine(), "124");
+    screen.locate(14, 1);
+    screen.writeText("a= ? ");
+    EXPECT_EQ(editedLine(session), "124");
     EXPECT_EQ(session.streams.output(), "a= ? 124") << "the whole line, whatever the cursor position";
-    EXPECT_EQ(textScreen().outputColumn, 9) << "the line counts in the output column";
+    EXPECT_EQ(screen.transcript.outputColumn, 9) << "the line counts in the output column";
     EXPECT_TRUE(drawnCursors(session).empty());
     EXPECT_EQ(session.row(14), padded("124"));
 }

@@ -65,7 +65,7 @@ const Case cases[] = {
 
 TEST(NumberText, TypicalValuesAndEdgeCases) {
     for (const auto& c : cases) {
-        EXPECT_EQ(numberText(Single::fromFloat(c.v)), c.text) << c.what;
+        EXPECT_EQ(numberText(Single::fromFloat(c.v)).text(), c.text) << c.what;
         // The reference the random and exhaustive checks rely on must agree with the table too.
         EXPECT_EQ(test_support::exactNumberText(c.v), c.text) << c.what << " (exact reference)";
     }
@@ -79,7 +79,7 @@ TEST(NumberText, AgreesWithExactReferenceOnRandomBitPatterns) {
         const float v = test_support::floatOfBits(static_cast<std::uint32_t>(bits()));
         if (!std::isfinite(v)) continue;
         const std::string expected = test_support::exactNumberText(v);
-        const std::string actual = numberText(Single::fromFloat(v));
+        const std::string actual(numberText(Single::fromFloat(v)).text());
         if (actual != expected && ++mismatches <= 10) {
             ADD_FAILURE() << "bits 0x" << std::hex << test_support::floatBits(v) << ": " << actual
                           << " instead of " << expected;

@@ -18,9 +18,10 @@ constexpr std::uint32_t brightWhite = 0xFFFFFF;
 
 TEST(DisplayModeTest, ModeOneIsTheFortyColumnGridOnABlackScreen) {
     HeadlessSession session;
+    TextScreen& screen = session.screen();
     EXPECT_EQ(session.pc.video.mode(), 3) << "the emulated PC starts in a text mode";
-    setScreenMode(1);
-    const TextScreen& s = textScreen();
+    setScreenMode(screen, 1);
+    const TextScreen& s = screen;
     EXPECT_EQ(session.pc.video.mode(), 4);
     EXPECT_EQ(session.pc.video.columns(), 40);
     EXPECT_EQ(std::make_pair(s.cursorRow, s.cursorColumn), std::make_pair(1, 1));
@@ -35,14 +36,15 @@ TEST(DisplayModeTest, ModeOneIsTheFortyColumnGridOnABlackScreen) {
 
 TEST(DisplayModeTest, ModeOneAgainChangesNothing) {
     HeadlessSession session;
+    TextScreen& screen = session.screen();
     session.enterQuizMode();
-    locate(23, 1);
-    printInline(std::string(40, 'x'));
-    ASSERT_EQ(textScreen().cursorColumn, 41);
+    screen.locate(23, 1);
+    screen.printInline(std::string(40, 'x'));
+    ASSERT_EQ(screen.cursorColumn, 41);
     const auto changes = session.pc.video.changeCount();
-    setScreenMode(1);
-    EXPECT_EQ(textScreen().cursorRow, 23);
-    EXPECT_EQ(textScreen().cursorColumn, 41) << "the pending wrap survives";
+    setScreenMode(screen, 1);
+    EXPECT_EQ(screen.cursorRow, 23);
+    EXPECT_EQ(screen.cursorColumn, 41) << "the pending wrap survives";
     EXPECT_EQ(session.pc.video.changeCount(), changes);
     EXPECT_EQ(session.row(23), std::string(40, 'x'));
     EXPECT_EQ(session.rgb(23, 1), brown);
@@ -57,59 +59,64 @@ TEST(DisplayModeTest, QuizColoursOnBothRoutes) {
     for (const Case c : {Case{AdapterHardware::vga, brown, false}, Case{AdapterHardware::ega, brown, false},
                          Case{AdapterHardware::cga, yellow, true}, Case{AdapterHardware::mcga, yellow, true}}) {
         HeadlessSession session({.hardware = c.hardware});
-        setScreenMode(1);
-        locate(5, 15);
-        printLine("Combustion");
-        setColor(15, 0);
+        TextScreen& screen = session.screen();
+        setScreenMode(screen, 1);
+        screen.locate(5, 15);
+        screen.printLine("Combustion");
+        setColor(screen, 15, 0);
         // Recoloured at once: what was drawn before keeps its pixel value.
         EXPECT_EQ(session.pixel(5, 15), 3);
         EXPECT_EQ(session.rgb(5, 15), c.text) << static_cast<int>(c.hardware);
         EXPECT_EQ(session.backgroundRgb(5, 15), brightWhite);
         EXPECT_EQ(session.backgroundRgb(1, 1), brightWhite);
-        EXPECT_EQ(textScreen().brightPalette, c.brightPalette);
-        EXPECT_EQ(textScreen().backgroundColor, 0x1F);
+        EXPECT_EQ(screen.brightPalette, c.brightPalette);
+        EXPECT_EQ(screen.backgroundColor, 0x1F);
     }
 }
 
 TEST(DisplayModeTest, SetColorUsesTheLowBitsOfItsArguments) {
     HeadlessSession session;
-    setScreenMode(1);
-    setColor(15 + 16 * 5, 2);  // 95: colour 15; palette 2: palette 0
+    TextScreen& screen = session.screen();
+    setScreenMode(screen, 1);
+    setColor(screen, 15 + 16 * 5, 2);  // 95: colour 15; palette 2: palette 0
     EXPECT_EQ(session.pc.video.rgbOfPixel(0), brightWhite);
     EXPECT_EQ(session.pc.video.rgbOfPixel(3), brown);
-    setColor(1, 1);
+    setColor(screen, 1, 1);
     EXPECT_EQ(session.pc.video.rgbOfPixel(0), 0x0000AAu);
     EXPECT_EQ(session.pc.video.rgbOfPixel(3), 0xAAAAAAu) << "palette 1, normal intensity: white";
-    EXPECT_EQ(textScreen().backgroundColor, 0x01);
+    EXPECT_EQ(screen.backgroundColor, 0x01);
 }
 
 TEST(DisplayModeTest, RefusedArgumentsAndDisplays) {
     {
         HeadlessSession session;
+        TextScreen& screen = session.screen();
         for (int mode : {-1, 256, 0, 2, 7}) {
-            EXPECT_EQ(session.stopCodeOf([&] { setScreenMode(mode); }), errors::illegalFunctionCall) << mode;
+            EXPECT_EQ(session.stopCodeOf([&](Console&) { setScreenMode(screen, mode); }), errors::illegalFunctionCall) << mode;
         }
-        setScreenMode(1);
+        setScreenMode(screen, 1);
         for (int value : {-1, 256, 70000}) {
-            EXPECT_EQ(session.stopCodeOf([&] { setColor(value, 0); }), errors::illegalFunctionCall);
-            EXPECT_EQ(session.stopCodeOf([&] { setColor(0, value); }), errors::illegalFunctionCall);
+            EXPECT_EQ(session.stopCodeOf([&](Console&) { setColor(screen, value, 0); }), errors::illegalFunctionCall);
+            EXPECT_EQ(session.stopCodeOf([&](Console&) { setColor(screen, 0, value); }), errors::illegalFunctionCall);
         }
     }
     HeadlessSession mono({.hardware = AdapterHardware::monochrome});
-    EXPECT_EQ(textScreen().adapterClass, AdapterClass::monochrome);
-    EXPECT_EQ(mono.stopCodeOf([] { setScreenMode(1); }), errors::illegalFunctionCall);
+    TextScreen& screen = mono.screen();
+    EXPECT_EQ(screen.adapterClass, AdapterClass::monochrome);
+    EXPECT_EQ(mono.stopCodeOf([&](Console&) { setScreenMode(screen, 1); }), errors::illegalFunctionCall);
     EXPECT_EQ(mono.pc.video.mode(), 7) << "the start display stays";
 }
 
 TEST(DisplayModeTest, TheStopPutsTheStartDisplayBack) {
     HeadlessSession session;
+    TextScreen& screen = session.screen();
     session.enterQuizMode();
-    toggleKeyLine();
-    printLine("drawn");
-    restoreStartDisplay();
+    screen.toggleKeyLine();
+    screen.printLine("drawn");
+    restoreStartDisplay(screen);
     EXPECT_EQ(session.pc.video.mode(), 3);
     EXPECT_EQ(session.pc.video.columns(), 80);
-    EXPECT_FALSE(textScreen().keyLineShown);
+    EXPECT_FALSE(screen.bottomRow.keyLineShown);
     EXPECT_EQ(session.row(1), std::string(80, ' '));
     EXPECT_EQ(session.row(25), std::string(80, ' '));
 }

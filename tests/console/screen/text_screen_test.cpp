@@ -16,32 +16,33 @@ using test_support::HeadlessSession;
 class TextScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { session.enterQuizMode(); }
-    static std::pair<int, int> cursor() { return {textScreen().cursorRow, textScreen().cursorColumn}; }
+    std::pair<int, int> cursor() const { return {screen.cursorRow, screen.cursorColumn}; }
 
     HeadlessSession session;
+    TextScreen& screen = session.screen();
 };
 
 TEST_F(TextScreenTest, WorkedCasesOfTheQuizLayout) {
     const std::string note = "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles";
-    locate(22, 1);
-    printInline(note);
+    screen.locate(22, 1);
+    screen.printInline(note);
     EXPECT_EQ(session.row(22), "Nota: a, b, c, et d doivent être entiers");
     EXPECT_EQ(session.row(23), "et les plus petits possibles            ");
     EXPECT_EQ(cursor(), std::make_pair(23, 29));
 
-    locate(22, 1);
-    printLine("       Appuyez sur une touche" + std::string(48, ' '));
+    screen.locate(22, 1);
+    screen.printLine("       Appuyez sur une touche" + std::string(48, ' '));
     EXPECT_EQ(session.row(22), "       Appuyez sur une touche           ");
     EXPECT_EQ(session.row(23), std::string(40, ' '));
     EXPECT_EQ(cursor(), std::make_pair(24, 1));
 
-    locate(23, 1);
-    printInline("         Appuyez sur une touche         ");
+    screen.locate(23, 1);
+    screen.printInline("         Appuyez sur une touche         ");
     EXPECT_EQ(cursor(), std::make_pair(23, 41));
     EXPECT_EQ(session.row(1), std::string(40, ' ')) << "nothing scrolled";
 
-    locate(1, 30);
-    printNumberLine(Single::fromFloat(1));
+    screen.locate(1, 30);
+    printNumberLine(screen, Single::fromFloat(1));
     EXPECT_EQ(session.cells(1, 30, 32), " 1 ");
     EXPECT_EQ(cursor(), std::make_pair(2, 1));
 }
@@ -58,47 +59,47 @@ TEST_F(TextScreenTest, FailedCountAtColumn35FitsUpToFiveCharacters) {
         {-999, 2, "-999  "},
     };
     for (const Case& c : cases) {
-        clearScreen();
-        locate(1, 35);
-        printNumberLine(Single::fromFloat(c.value));
+        screen.clearScreen();
+        screen.locate(1, 35);
+        printNumberLine(screen, Single::fromFloat(c.value));
         EXPECT_EQ(session.cells(1, 35, 40), c.rowOneTail) << c.value;
         EXPECT_EQ(cursor(), std::make_pair(c.endRow, 1));
     }
-    clearScreen();
-    locate(1, 35);
-    printNumberLine(Single::fromFloat(10000));
+    screen.clearScreen();
+    screen.locate(1, 35);
+    printNumberLine(screen, Single::fromFloat(10000));
     EXPECT_EQ(session.cells(1, 35, 40), "      ");
     EXPECT_EQ(session.cells(2, 1, 7), " 10000 ");
     EXPECT_EQ(cursor(), std::make_pair(3, 1));
 }
 
 TEST_F(TextScreenTest, WrapWaitsForTheNextCharacterAndScrollsAtRow24) {
-    locate(1, 1);
-    printLine("top");
-    locate(24, 40);
-    putChar('x');
+    screen.locate(1, 1);
+    screen.printLine("top");
+    screen.locate(24, 40);
+    screen.putChar('x');
     EXPECT_EQ(cursor(), std::make_pair(24, 41));
     EXPECT_EQ(session.row(1), "top" + std::string(37, ' '));
-    putChar('y');
+    screen.putChar('y');
     EXPECT_EQ(cursor(), std::make_pair(24, 2));
     EXPECT_EQ(session.row(23).back(), 'x');
     EXPECT_EQ(session.row(24).front(), 'y');
     EXPECT_EQ(session.row(1), std::string(40, ' ')) << "row 1 scrolled away";
 
     // A line end in the pending-wrap state moves down once, without a blank row.
-    locate(5, 40);
-    putChar('z');
-    newLine();
+    screen.locate(5, 40);
+    screen.putChar('z');
+    screen.newLine();
     EXPECT_EQ(cursor(), std::make_pair(6, 1));
 }
 
 TEST_F(TextScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
-    locate(25, 1);
-    writeText("bottom");
-    locate(2, 1);
-    writeText("second");
-    locate(25, 7);
-    newLine();
+    screen.locate(25, 1);
+    screen.writeText("bottom");
+    screen.locate(2, 1);
+    screen.writeText("second");
+    screen.locate(25, 7);
+    screen.newLine();
     EXPECT_EQ(cursor(), std::make_pair(24, 1));
     EXPECT_EQ(session.cells(1, 1, 6), "second");
     EXPECT_EQ(session.cells(25, 1, 6), "bottom");
@@ -106,63 +107,63 @@ TEST_F(TextScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
 
 TEST_F(TextScreenTest, FitRuleMovesAWholeTextThatDoesNotFit) {
     const std::string text41(41, 'w');
-    locate(3, 1);
-    printInline(text41);
+    screen.locate(3, 1);
+    screen.printInline(text41);
     EXPECT_EQ(session.row(3), std::string(40, 'w'));
     EXPECT_EQ(session.cells(4, 1, 2), "w ");
-    locate(6, 2);
-    printInline(text41);
+    screen.locate(6, 2);
+    screen.printInline(text41);
     EXPECT_EQ(session.row(6), std::string(40, ' '));
     EXPECT_EQ(session.row(7), std::string(40, 'w'));
     EXPECT_EQ(session.cells(8, 1, 2), "w ");
 
-    locate(10, 38);
-    printNumberLine(Single::fromFloat(123));
+    screen.locate(10, 38);
+    printNumberLine(screen, Single::fromFloat(123));
     EXPECT_EQ(session.cells(10, 38, 40), "   ");
     EXPECT_EQ(session.cells(11, 1, 5), " 123 ");
     EXPECT_EQ(cursor(), std::make_pair(12, 1));
 
-    locate(12, 5);
-    printLine("");
+    screen.locate(12, 5);
+    screen.printLine("");
     EXPECT_EQ(cursor(), std::make_pair(13, 1));
 }
 
 TEST_F(TextScreenTest, ControlCodes) {
-    locate(3, 3);
-    putChar(0x08);
-    putChar(0x00);
+    screen.locate(3, 3);
+    screen.putChar(0x08);
+    screen.putChar(0x00);
     EXPECT_EQ(session.cells(3, 3, 4), "◘ ") << "08h and 00h are glyphs";
     EXPECT_EQ(cursor(), std::make_pair(3, 5));
 
-    putChar(0x09);
+    screen.putChar(0x09);
     EXPECT_EQ(cursor(), std::make_pair(3, 9));
-    putChar(0x1C);
+    screen.putChar(0x1C);
     EXPECT_EQ(cursor(), std::make_pair(3, 10));
-    locate(3, 1);
-    putChar(0x1D);
+    screen.locate(3, 1);
+    screen.putChar(0x1D);
     EXPECT_EQ(cursor(), std::make_pair(2, 40));
-    locate(1, 1);
-    putChar(0x1D);
-    putChar(0x1E);
+    screen.locate(1, 1);
+    screen.putChar(0x1D);
+    screen.putChar(0x1E);
     EXPECT_EQ(cursor(), std::make_pair(1, 1)) << "stays at the window top";
-    locate(24, 40);
-    putChar(0x1C);
-    putChar(0x1F);
+    screen.locate(24, 40);
+    screen.putChar(0x1C);
+    screen.putChar(0x1F);
     EXPECT_EQ(cursor(), std::make_pair(24, 40)) << "stays at the window bottom";
-    locate(7, 7);
-    putChar(0x0B);
+    screen.locate(7, 7);
+    screen.putChar(0x0B);
     EXPECT_EQ(cursor(), std::make_pair(1, 1));
 
     const int bellsBefore = session.host.bells();
-    putChar(0x07);
+    screen.putChar(0x07);
     EXPECT_EQ(session.host.bells(), bellsBefore + 1);
     EXPECT_EQ(cursor(), std::make_pair(1, 1));
 
-    locate(25, 1);
-    writeText("keep");
-    locate(5, 5);
-    writeText("gone");
-    putChar(0x0C);
+    screen.locate(25, 1);
+    screen.writeText("keep");
+    screen.locate(5, 5);
+    screen.writeText("gone");
+    screen.putChar(0x0C);
     EXPECT_EQ(session.row(5), std::string(40, ' '));
     EXPECT_EQ(session.cells(25, 1, 4), "    ") << "row 25 is redrawn blank";
     EXPECT_EQ(cursor(), std::make_pair(1, 1));
@@ -173,30 +174,30 @@ TEST_F(TextScreenTest, LocateRefusesPositionsOutsideTheScreen) {
         int row, column;
     };
     for (const Case c : {Case{0, 1}, Case{1, 0}, Case{1, 41}, Case{26, 1}, Case{-1, 1}, Case{1, 256}}) {
-        locate(5, 5);
-        EXPECT_EQ(session.stopCodeOf([&] { locate(c.row, c.column); }), errors::illegalFunctionCall)
+        screen.locate(5, 5);
+        EXPECT_EQ(session.stopCodeOf([&](Console&) { screen.locate(c.row, c.column); }), errors::illegalFunctionCall)
             << c.row << "," << c.column;
     }
-    locate(25, 1);
+    screen.locate(25, 1);
     EXPECT_EQ(cursor(), std::make_pair(25, 1));
-    toggleKeyLine();
-    EXPECT_EQ(session.stopCodeOf([] { locate(25, 1); }), errors::illegalFunctionCall);
+    screen.toggleKeyLine();
+    EXPECT_EQ(session.stopCodeOf([&](Console&) { screen.locate(25, 1); }), errors::illegalFunctionCall);
 }
 
 TEST_F(TextScreenTest, KeyLineLabelsRow25AndClearingRedrawsThem) {
-    toggleKeyLine();
+    screen.toggleKeyLine();
     const std::string labels = "1       2       3       4       5       ";
     EXPECT_EQ(session.row(25), labels);
-    clearScreen();
+    screen.clearScreen();
     EXPECT_EQ(session.row(25), labels);
-    toggleKeyLine();
+    screen.toggleKeyLine();
     EXPECT_EQ(session.row(25), std::string(40, ' '));
 }
 
 TEST_F(TextScreenTest, ClearedScreenIsBrightWhiteWithTheCursorHome) {
-    locate(9, 9);
-    writeText("text");
-    clearScreen();
+    screen.locate(9, 9);
+    screen.writeText("text");
+    screen.clearScreen();
     EXPECT_EQ(cursor(), std::make_pair(1, 1));
     for (int r = 1; r <= 25; ++r) {
         EXPECT_EQ(session.row(r), std::string(40, ' ')) << r;
@@ -205,33 +206,34 @@ TEST_F(TextScreenTest, ClearedScreenIsBrightWhiteWithTheCursorHome) {
 }
 
 TEST_F(TextScreenTest, BlockCursorIsAnOverlayThatWritingRemoves) {
-    locate(14, 6);
-    writeText("7");
-    moveCursor(14, 6);
-    showCursor(false);
+    screen.locate(14, 6);
+    screen.writeText("7");
+    screen.moveCursor(14, 6);
+    screen.showCursor(false);
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, platform::upperHalf | platform::lowerHalf);
     EXPECT_EQ(session.cells(14, 6, 6), "7") << "the character stays under the cursor";
-    hideCursor();
+    screen.hideCursor();
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, 0);
-    showCursor(true);
+    screen.showCursor(true);
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, platform::lowerHalf);
-    putChar('8');
+    screen.putChar('8');
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, 0);
     EXPECT_EQ(session.cells(14, 6, 6), "8");
 }
 
 TEST(RedirectedOutputTest, BytesGoToStandardOutputWithTheirOwnColumn) {
     HeadlessSession session({.outputRedirected = true});
+    TextScreen& screen = session.screen();
     session.enterQuizMode();
-    locate(22, 1);
-    printInline("Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles");
-    locate(1, 30);  // moves the display's cursor only: the output column is still 69
-    printNumberLine(Single::fromFloat(1));
-    locate(14, 1);
-    writeText(std::string(38, '.'));
-    printLine("abc");  // does not fit in the 2 columns left
-    putChar(0x07);
-    printLine("");
+    screen.locate(22, 1);
+    screen.printInline("Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles");
+    screen.locate(1, 30);  // moves the display's cursor only: the output column is still 69
+    printNumberLine(screen, Single::fromFloat(1));
+    screen.locate(14, 1);
+    screen.writeText(std::string(38, '.'));
+    screen.printLine("abc");  // does not fit in the 2 columns left
+    screen.putChar(0x07);
+    screen.printLine("");
     EXPECT_EQ(session.streams.output(),
               "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles\r\n 1 \r\n" +
                   std::string(38, '.') + "\r\nabc\r\n\x07\r\n");

@@ -69,7 +69,7 @@ void answerRightUntilBravo(HeadlessSession& session) {
     session.type(" ");
     session.host.onScriptEmpty([&session] {
         if (session.row(18).find("BRAVO !") != std::string::npos) return;
-        const TextScreen& s = textScreen();
+        const TextScreen& s = session.screen();
         const char slot = session.cells(s.cursorRow, 1, 1)[0];
         const auto right = test_support::balancedCoefficients(std::stoi(session.cells(11, 4, 5)),
                                                               std::stoi(session.cells(11, 8, 9)));
@@ -85,33 +85,33 @@ TEST(PictureTest, ScreensMatchTheirReferencesPixelForPixel) {
         std::function<void(HeadlessSession&)> play;
     };
     const Case cases[] = {
-        {"title", [](HeadlessSession& s) { s.run([] { quiz::runQuiz(); }); }},
+        {"title", [](HeadlessSession& s) { s.runProgram(); }},
         {"equation_full_block_cursor",
          [](HeadlessSession& s) {
              s.type(" 4\r");
-             s.run([] { quiz::runQuiz(); });
+             s.runProgram();
          }},
         {"equation_half_block_cursor",
          [](HeadlessSession& s) {
              s.type(" 4");
              s.press(platform::PcKey::insert);
              s.press(platform::PcKey::left);
-             s.run([] { quiz::runQuiz(); });
+             s.runProgram();
          }},
         // Pixels already drawn take the new colours at once: blue background, palette 1.
         {"palette_change",
          [](HeadlessSession& s) {
-             s.run([] { quiz::runQuiz(); });
-             setColor(1, 1);
+             s.runProgram();
+             setColor(s.screen(), 1, 1);
          }},
         {"bravo",
          [](HeadlessSession& s) {
              answerRightUntilBravo(s);
-             s.run([] { quiz::runQuiz(); });
+             s.runProgram();
          }},
         // The CGA's colour select register: yellow text on bright white.
         {"title_cga",
-         [](HeadlessSession& s) { s.run([] { quiz::runQuiz(); }); }},
+         [](HeadlessSession& s) { s.runProgram(); }},
     };
     for (const Case& c : cases) {
         test_support::SessionOptions options;
@@ -127,8 +127,8 @@ TEST(PictureTest, ScreensMatchTheirReferencesPixelForPixel) {
 TEST(PictureTest, TheBlockCursorFlipsPixelValuesWithThree) {
     HeadlessSession session;
     session.enterQuizMode();
-    locate(5, 10);
-    printInline("A");
+    session.screen().locate(5, 10);
+    session.screen().printInline("A");
     const std::uint32_t text = session.pc.video.rgbOfPixel(3);
     const std::uint32_t background = session.pc.video.rgbOfPixel(0);
     auto at = [&](const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y * pictureWidth + x)]; };

@@ -66,16 +66,16 @@ protected:
     }
     // The right answer to the prompt the cursor stands after.
     std::string rightAnswer() const {
-        const char slot = row(textScreen().cursorRow)[0];
+        const char slot = row(program_->console.screen.cursorRow)[0];
         const auto right = test_support::balancedCoefficients(std::stoi(row(11).substr(3, 2)), std::stoi(row(11).substr(7, 2)));
         return std::to_string(slot == 'a' ? right.a : slot == 'b' ? right.b : slot == 'c' ? right.c : right.d);
     }
     std::string frameDifference() {
         return test_support::frameDifference(window_->presenter(), pc_->video);
     }
-    int run(const std::function<void()>& entry) {
+    int run(const std::function<void(Console&)>& body = [](Console& console) { quiz::runQuiz(console); }) {
         try {
-            return program_->run(entry);
+            return program_->runUntilStop(body);
         } catch (const test_support::ScriptExhausted&) {
             ADD_FAILURE() << "the session waited for keys that never came";
             return -1;
@@ -127,7 +127,7 @@ TEST_F(WindowSession, APupilSolvesAnEquationThenBreaks) {
             WindowTypist::press(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
         }
     };
-    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(bravos, 1);
     EXPECT_TRUE(prompted);
@@ -136,7 +136,7 @@ TEST_F(WindowSession, APupilSolvesAnEquationThenBreaks) {
 
 TEST_F(WindowSession, ClosingTheWindowAtAWaitStopsWithStatusZero) {
     typist_->onWait = [] { WindowTypist::closeWindow(); };
-    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    EXPECT_EQ(run(), 0);
 }
 
 // A report waits for its key; closing the window then ends the stop with the report's status.
@@ -147,9 +147,9 @@ TEST_F(WindowSession, ClosingTheWindowAtAReportsKeyPromptKeepsItsStatus) {
         prompted = true;
         WindowTypist::closeWindow();
     };
-    EXPECT_EQ(run([] {
-                  setScreenMode(1);
-                  locate(0, 1);
+    EXPECT_EQ(run([](Console& console) {
+                  setScreenMode(console.screen, 1);
+                  console.screen.locate(0, 1);
               }),
               1);
     EXPECT_TRUE(prompted);
@@ -170,7 +170,7 @@ TEST_F(WindowSession, PrintScreenSavesThePicture) {
             WindowTypist::closeWindow();
         }
     };
-    EXPECT_EQ(run([] { quiz::runQuiz(); }), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_NE(std::string(SDL_GetWindowTitle(window_->presenter().window())).find("image enregistrée : combustion-"),
               std::string::npos)
         << "the title says so for a moment";
@@ -272,8 +272,8 @@ TEST_F(WindowSession, TheBlockLastsUntilAnEventComes) {
 // Without a sound device the bell flashes the whole picture, inverted, for a moment.
 TEST_F(WindowSession, WithoutSoundTheBellFlashesThePicture) {
     ::setenv("SDL_AUDIODRIVER", "no such driver", 1);
-    setScreenMode(1);
-    setColor(15, 0);
+    setScreenMode(program_->console.screen, 1);
+    setColor(program_->console.screen, 15, 0);
     window_->present(*pc_);
     const platform::Picture plain = window_->presenter().picture();
     window_->ringBell();
