@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "console/keyboard/key_source.h"
