@@ -168,8 +168,10 @@ private:
     }
 
     // Rewrites the line from where the change starts, blanks what it gave up, and steps back to
-    // the cursor's cell. The echo is on the display even when the output is redirected.
-    void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
+    // the cursor's cell. The echo is on the display even when the output is redirected. Inlined,
+    // with wrapFix and moveToEnd: the usual edits (typing at the end, Enter) need only a few of
+    // its steps, and a call costs more than they do.
+    [[gnu::always_inline]] void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
         const auto& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
         for (std::size_t i = changeStart; i < text.size(); ++i) screen_.echoChar(static_cast<std::uint8_t>(text[i]));
@@ -193,7 +195,7 @@ private:
     }
 
     // Shows a cursor left one past the last column at the start of the next row instead.
-    void wrapFix() {
+    [[gnu::always_inline]] void wrapFix() {
         const TextScreen& s = screen_;
         if (s.cursorColumn <= s.columns) return;
         const auto& text = line_.text;
@@ -245,7 +247,7 @@ private:
         redraw(before, before, line_.text.size());
     }
 
-    void moveToEnd() {
+    [[gnu::always_inline]] void moveToEnd() {
         const std::size_t before = line_.position;
         line_.position = line_.text.size();
         redraw(before, before, line_.text.size());
