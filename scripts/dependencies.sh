@@ -27,8 +27,9 @@ build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev
 # Xvfb, xauth, xdotool and setxkbmap for the test of a real window; python3 reads the record back.
 test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils python3)
 # The browser front end: Emscripten (it brings node and node-acorn), the 8 x 8 font of the
-# picture, googletest's sources for the unit tests under node; chromium for the page's tests.
-web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest)
+# picture, googletest's sources for the unit tests under node, rsvg-convert for the page's icons;
+# chromium for the page's tests.
+web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest librsvg2-bin)
 web_test_packages=(chromium)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)

@@ -1,24 +1,18 @@
 // End to end in a real browser: Debian's chromium, driven by playwright-core, loads the page from a
-// server on 127.0.0.1 and plays it with the keyboard, the on-page keypad and the text mirror.
-// Usage: node page_test.mjs SITE_FOLDER TITLE_PICTURE_PNG
+// server on 127.0.0.1 and plays it with the keyboard, the on-page keypad, taps and the text mirror.
+// Usage: node page_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { basename, dirname } from 'node:path';
-import { chromium } from 'playwright-core';
 import { startServer } from './static_server.mjs';
-
-const [site, titlePicture] = process.argv.slice(2);
-const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
-const timeout = 15000;
+import { launchBrowser, newContext, openPage, rows, site, solveEquation, timeout, titlePicture, waitForRow } from './page_support.mjs';
 
 let server;
 let browser;
 
 before(async () => {
   server = await startServer({ '/': site, '/reference/': dirname(titlePicture) });
-  // Chromium's sandbox does not run as root (CI containers).
-  const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
-  browser = await chromium.launch({ executablePath, args });
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -26,78 +20,8 @@ after(async () => {
   await server?.close();
 });
 
-// A page whose bells are counted: each tone is one oscillator.
-async function openPage(contextOptions = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, ...contextOptions });
-  await context.addInitScript(() => {
-    window.tones = 0;
-    const create = AudioContext.prototype.createOscillator;
-    AudioContext.prototype.createOscillator = function () {
-      window.tones += 1;
-      return create.call(this);
-    };
-  });
-  const page = await context.newPage();
-  const errors = [];
-  const requests = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('request', (request) => {
-    if (!request.url().startsWith('data:')) requests.push(request.url().replace(server.url, '/'));
-  });
-  await page.goto(server.url);
-  page.errors = errors;
-  page.requests = requests;
-  return page;
-}
-
-// The text mirror, rows 1 to 25.
-function rows(page) {
-  return page.$$eval('#screen-text > div', (divs) => divs.map((div) => div.textContent.trimEnd()));
-}
-
-// Waits until the mirror's row matches; on a timeout the error shows the screen.
-async function waitForRow(page, row, pattern) {
-  try {
-    await page.waitForFunction(
-      ([index, source]) => new RegExp(source).test(document.querySelectorAll('#screen-text > div')[index].textContent),
-      [row - 1, pattern.source], { timeout });
-  } catch (error) {
-    throw new Error(`row ${row} never matched ${pattern}; the screen:\n${(await rows(page)).join('\n')}`);
-  }
-}
-
-// The smallest whole coefficients of a CxHy + b O2 -> c CO2 + d H2O, read from the mirror's rows
-// 10 and 11 (the atom counts stand at columns 3 and 7 of row 11).
-async function coefficientsOnScreen(page) {
-  const screen = await rows(page);
-  assert.match(screen[9], /^a C\s+H\s+\+b\s+O\s+->c\s+C O\s+\+d\s+H O/);
-  const x = parseInt(screen[10].slice(2, 6), 10);
-  const y = parseInt(screen[10].slice(6, 10), 10);
-  const gcd = (p, q) => (q === 0 ? p : gcd(q, p % q));
-  const a = 4, c = 4 * x, d = 2 * y, b = (2 * c + d) / 2;
-  const g = gcd(gcd(a, b), gcd(c, d));
-  return { a: a / g, b: b / g, c: c / g, d: d / g };
-}
-
-// Answers the prompts of row 14 until BRAVO shows on row 18; `press` types a key by its name. The
-// slots keep their answers from one equation to the next, so a right one is not asked again.
-async function solveEquation(page, press) {
-  const answers = await coefficientsOnScreen(page);
-  for (let asked = 0; ; ++asked) {
-    assert.ok(asked <= 4, 'right answers are asked once');
-    await page.waitForFunction(() => {
-      const all = document.querySelectorAll('#screen-text > div');
-      return /^[abcd]= ?\?/.test(all[13].textContent) || /BRAVO !/.test(all[17].textContent);
-    }, null, { timeout });
-    const screen = await rows(page);
-    if (/BRAVO !/.test(screen[17])) return;
-    const prompt = screen[13];
-    for (const digit of String(answers[prompt[0]])) await press(digit);
-    await press('Enter');
-    // A right answer is not asked again: its prompt leaves row 14.
-    await page.waitForFunction((letter) => !document.querySelectorAll('#screen-text > div')[13].textContent.startsWith(letter + '='),
-                               prompt[0], { timeout });
-  }
+async function open(options = {}) {
+  return openPage(await newContext(browser, options), server.url);
 }
 
 // Compares, in the page, an image (a URL the browser decodes) with the canvas's own pixels
@@ -126,15 +50,22 @@ function compareWithCanvas(page, url, scale) {
   }, [url, scale]);
 }
 
+// What the console said, but Playwright's own word that it blocks the service worker.
+const ownWarnings = (page) => page.warnings.filter((text) => !/Service Worker registration blocked/.test(text));
+
 test('the title: a French page, the focus on the application, the picture pixel for pixel', async () => {
-  const page = await openPage();
+  const page = await open({ viewport: { width: 1366, height: 768 } });
   assert.equal(await page.getAttribute('html', 'lang'), 'fr');
   assert.match(await page.title(), /^Combustion/);
+  assert.match(await page.getAttribute('meta[name="description"]', 'content'), /combustion/);
   assert.match(await page.textContent('#help'), /Entrée/);
   await waitForRow(page, 23, /Appuyez sur une touche/);
-  // The page, the program's .js and its .wasm, and nothing else.
-  assert.deepEqual(page.requests, ['/', '/combustion.js', '/combustion.wasm']);
+  // The page's own files, and nothing else.
+  assert.deepEqual(page.requests.filter((url) => !/^\/icon-/.test(url)), ['/', '/combustion.js', '/combustion.wasm']);
   assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'application');
+  assert.equal(await page.isVisible('#status'), false);
+  // Nothing to warn of on the way: the tests' own reading of the canvas below makes the browser talk.
+  assert.deepEqual(ownWarnings(page), []);
   const screen = await rows(page);
   assert.equal(screen[4].trim(), 'Combustion');
   assert.equal(screen[12].trim(), 'Flamivolbures');
@@ -153,9 +84,9 @@ test('the title: a French page, the focus on the application, the picture pixel 
   const tall = await page.locator('#screen').boundingBox();
   assert.equal(tall.height, Math.round(240 * (tall.width / 320)));
   await page.click('#aspect');
-  // Smaller, the page shows the picture at the largest whole scale that still fits.
-  await page.setViewportSize({ width: 700, height: 500 });
-  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 320);
+  // Smaller, the page shows the picture at a smaller whole scale, once the window is resized.
+  await page.setViewportSize({ width: 800, height: 560 });
+  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 640);
   // The border colour around the canvas: bright white after the title's colours.
   assert.equal(await page.$eval('#frame', (frame) => getComputedStyle(frame).backgroundColor), 'rgb(255, 255, 255)');
   assert.deepEqual(page.errors, []);
@@ -163,7 +94,7 @@ test('the title: a French page, the focus on the application, the picture pixel 
 });
 
 test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Break, the ended page', async () => {
-  const page = await openPage();
+  const page = await open();
   await waitForRow(page, 23, /Appuyez sur une touche/);
   await page.keyboard.press('x');
   await waitForRow(page, 14, /^a= \?/);
@@ -184,6 +115,7 @@ test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Brea
   await page.keyboard.press('Tab');
   await page.keyboard.press('F5');
   assert.deepEqual(await page.evaluate(() => window.seen), ['Tab:true', 'F5:true']);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
   await page.keyboard.press('Escape');
 
   // é arrives as a keydown only through the DevTools protocol; code page 437 shows it.
@@ -192,19 +124,26 @@ test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Brea
   await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'é' });
   await waitForRow(page, 14, /^[abcd]= ?\? é$/);
 
-  // PgUp means nothing in an entry: the bell.
+  // PgUp means nothing in an entry: the bell, after which the audio context sleeps again.
   const tones = await page.evaluate(() => window.tones);
   await page.keyboard.press('PageUp');
   await page.waitForFunction((before) => window.tones === before + 1, tones, { timeout });
+  await page.waitForFunction(() => window.audioContexts.length === 1 && window.audioContexts[0].state === 'suspended', null, { timeout });
 
-  // The page's button for Ctrl+T, which the browser keeps: the key labels on row 25.
+  // The buttons for the keys that the browser keeps: Ctrl+W types its character, which the line
+  // refuses; Ctrl+T shows the key labels on row 25.
+  await page.keyboard.press('Escape');
+  await page.click('#controls button[data-key="w"]');
+  await waitForRow(page, 14, /^[abcd]= ?\? ↨$/);
+  await page.keyboard.press('Enter');
+  await waitForRow(page, 16, /^Redo from start/);
   await page.click('#controls button[data-key="t"]');
   await waitForRow(page, 25, /^1 {7}2 {7}3 {7}4 {7}5/);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
 
   await page.keyboard.press('Control+Pause');
-  await waitForRow(page, 14, /\*Break\*/);
-  await page.waitForFunction(() => /Hit any key to return to system/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  await page.waitForFunction(() => /\*Break\*[^]*Hit any key to return to system/.test(document.getElementById('screen-text').textContent),
+                             null, { timeout });
   // Keys typed during the prompt's short pause are discarded, as on the PC: press until it ends.
   for (let tries = 0; !(await page.isVisible('#ended')) && tries < 50; ++tries) {
     await page.keyboard.press('Enter');
@@ -220,19 +159,76 @@ test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Brea
   await page.context().close();
 });
 
-test('a tablet: the keypad plays an equation by taps alone', async () => {
-  const page = await openPage({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 1100 } });
+test('the way out: Alt+Flèche bas leaves the program for the buttons, which the keyboard alone works', async () => {
+  const page = await open();
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  assert.match(await page.textContent('#help'), /Alt\+Flèche bas/);
+  const description = await page.$eval('#console', (element) =>
+    element.getAttribute('aria-describedby').split(' ').map((id) => document.getElementById(id).textContent).join(' '));
+  assert.match(description, /Alt\+Flèche bas/);
+
+  await page.keyboard.press('Alt+ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Ctrl+T');
+  // The title still waits: the program never had the key.
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  let focused = '';
+  for (let tabs = 0; focused !== 'Texte de l\'écran' && tabs < 10; ++tabs) {
+    await page.keyboard.press('Tab');
+    focused = await page.evaluate(() => document.activeElement.textContent);
+  }
+  assert.equal(focused, 'Texte de l\'écran');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.getAttribute('#show-text', 'aria-pressed'), 'true');
+  assert.equal(await page.isVisible('#screen-text > div:nth-child(5)'), true);
+  // Back into the program with Shift+Tab, where keys play again.
+  for (let tabs = 0; (await page.evaluate(() => document.activeElement.id)) !== 'console' && tabs < 10; ++tabs) {
+    await page.keyboard.press('Shift+Tab');
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^a= \?/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a phone: the keypad plays an equation by taps alone; a tap on the screen is Entrée only while the drill waits for a key', async () => {
+  const page = await open({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await waitForRow(page, 23, /Appuyez sur une touche/);
   assert.equal(await page.isVisible('#keypad'), true);
-  const names = { Enter: 'Enter' };
-  const tap = (key) => page.tap(`#keypad button[data-key="${names[key] || key}"]`);
-  await tap('Enter');
+  assert.match(await page.textContent('#help'), /Touchez/);
+  // Until the drill says that it waits for any key, a tap on the screen only gives the focus.
+  await page.tap('#screen');
+  await page.waitForTimeout(200);
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.evaluate(() => WebPage.setWaitingForAnyKey(true));
+  assert.match(await page.textContent('#help'), /touchez l'écran/);
+  await page.tap('#screen');
   await waitForRow(page, 14, /^a= \?/);
+  // The tap gave one Entrée: the entry did not get a second one.
+  await page.tap('#screen');
+  await page.waitForTimeout(200);
+  assert.doesNotMatch((await rows(page))[15], /Redo from start/);
+
+  const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
   await solveEquation(page, tap);
   await tap('0');
   await waitForRow(page, 14, /^[abcd]= ?\?/);
   // The focus never left the program.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
   assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('what the drill says its screen means goes to the mirror and to the announcements', async () => {
+  const page = await open();
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.evaluate(() => WebPage.setMeaning('Équation 1 : a C8H18 + b O2 -> c CO2 + d H2O\nÉchecs : 0'));
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^a= \?/);
+  await page.waitForFunction(() => /C8H18/.test(document.getElementById('announce').textContent), null, { timeout });
+  assert.deepEqual(await page.$$eval('#screen-meaning p', (lines) => lines.map((line) => line.textContent)),
+                   ['Équation 1 : a C8H18 + b O2 -> c CO2 + d H2O', 'Échecs : 0']);
+  // The grid's rows are still there.
+  await waitForRow(page, 10, /^a C\s+H/);
   await page.context().close();
 });

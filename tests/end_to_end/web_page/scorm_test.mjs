@@ -168,7 +168,8 @@ test('the package: a manifest xmllint accepts, one SCO listing every file of the
   assert.deepEqual(names, [...names].sort());
   const listed = xpath(manifest, "//*[local-name()='file']/@href").split(/\s+/).map((attribute) => attribute.replace(/^href="|"$/g, ''));
   assert.deepEqual(listed, names.filter((name) => name !== 'imsmanifest.xml'));
-  assert.deepEqual(names, ['combustion.js', 'combustion.wasm', 'icons/icon-192.png', 'imsmanifest.xml', 'index.html']);
+  assert.deepEqual(names, ['combustion.js', 'combustion.wasm', 'icon-192.png', 'icon-512.png', 'icons/icon-192.png',
+                           'imsmanifest.xml', 'index.html']);
 
   // The same folder gives the same bytes, whatever its files' times.
   const later = new Date(Date.now() + 3600 * 1000);

@@ -1,29 +1,47 @@
-// The page's side of the web host: the canvas, the text mirror, the keys, the bell and the waits.
-// It runs before the program's module starts (as its pre-js) and is called back by the host.
+// The page's side of the web host: the layout, the canvas, the text mirror, the keys, the bell, the
+// waits, and the loading of the program with its failures. The build puts it in the page itself, after
+// the markup and before the program's script, so that the screen's size is set before the first
+// paint and keys are taken from the start. The host calls WebPage; the module is loaded through
+// Module.instantiateWasm, from combustion.wasm or from the copy that the page in one file carries.
 var WebPage = (function () {
+  'use strict';
   var $ = function (id) { return document.getElementById(id); };
+  var page = $('page');
   var consoleElement = $('console');
   var frame = $('frame');
   var canvas = $('screen');
   var context = canvas.getContext('2d');
   var image = context.createImageData(320, 200);
+  var statusBox = $('status');
+  var side = $('side');
+  var controls = $('controls');
   var keypad = $('keypad');
   var screenText = $('screen-text');
+  var screenMeaning = $('screen-meaning');
   var entryLine = $('entry-line');
   var announcer = $('announce');
+  var touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   var rows = [];
   var lines = [];
   var changedRows = new Set();
+  var meaningLines = null;
+  var changedMeaning = new Set();
   var cursor = { row: 0, column: 0 };
   var announcedCursorRow = 0;
   var tall = false;
-  var audio = null;
   var wake = null;
+  var wakePending = false;
   var timer = 0;
   // A timer's wake-up comes back through a message, so that the next timer does not count as
   // nested in this one: nested timers are held to 4 ms, and each wait is a poll of about 1 ms.
   var channel = new MessageChannel();
-  var started = false;
+  // The program runs once the host first shows or waits; keys typed before then are kept here.
+  var running = false;
+  var earlyKeys = [];
+  var failed = false;
+  var ended = false;
+  var waitingForAnyKey = false;
+  var anyKeyReported = false;
 
   for (var i = 0; i < 25; ++i) {
     var row = document.createElement('div');
@@ -35,39 +53,120 @@ var WebPage = (function () {
 
   function wakeUp() {
     var resolve = wake;
-    if (!resolve) return;
+    if (!resolve) {
+      wakePending = true;
+      return;
+    }
     wake = null;
     clearTimeout(timer);
     resolve();
   }
   channel.port1.onmessage = wakeUp;
 
+  // The picture fills what the viewport leaves it: under it the buttons (and the keypad when shown),
+  // or, on a touch screen held sideways, the keypad beside it. Whole device pixels per picture pixel
+  // where that keeps 80 % of the largest fit, so that every pixel is as wide as the next; otherwise
+  // the largest fit. On a desktop, a zoom must not shrink the picture: what stands below it is
+  // counted in device pixels at its size in CSS pixels, as at 100 %, and the page scrolls to it.
   function layout() {
     var ratio = window.devicePixelRatio || 1;
-    var aspect = tall ? 1.2 : 1;
+    var sideways = touch && !keypad.hidden && window.innerWidth > window.innerHeight;
+    page.classList.toggle('side', sideways);
+    var spacing = 8;
+    var width;
+    var height;
+    if (sideways) {
+      width = page.clientWidth - side.offsetWidth - 3 * spacing;
+      height = window.innerHeight - 2 * spacing;
+    } else {
+      var below = side.offsetHeight + 3 * spacing;
+      width = page.clientWidth - 2 * spacing;
+      height = window.innerHeight - (touch ? below : below / ratio);
+    }
+    var rowsScale = tall ? 1.2 : 1;
+    var largest = Math.max(0.25, Math.min(width * ratio / 336, height * ratio / (200 * rowsScale + 16)));
+    var whole = Math.floor(largest);
+    var scale = whole >= 1 && whole >= 0.8 * largest ? whole : largest;
     canvas.style.left = canvas.style.top = '0px';
-    var top = frame.getBoundingClientRect().top + window.scrollY;
-    var below = $('controls').offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight) + 40;
-    var width = document.documentElement.clientWidth - 16;
-    var height = window.innerHeight - top - below;
-    // The largest whole number of device pixels per picture pixel that fits, with a border of
-    // 8 picture pixels all round; at least one.
-    var scale = Math.max(1, Math.floor(Math.min(width * ratio / 336, height * ratio / (200 * aspect + 16))));
     canvas.style.width = (320 * scale / ratio) + 'px';
-    canvas.style.height = (Math.round(200 * aspect * scale) / ratio) + 'px';
+    canvas.style.height = (Math.round(200 * rowsScale * scale) / ratio) + 'px';
     frame.style.padding = (8 * scale / ratio) + 'px';
-    // The canvas on whole device pixels, or each picture pixel would be drawn across two.
-    var box = canvas.getBoundingClientRect();
-    canvas.style.left = ((Math.round(box.left * ratio) - box.left * ratio) / ratio) + 'px';
-    canvas.style.top = ((Math.round(box.top * ratio) - box.top * ratio) / ratio) + 'px';
+    if (scale === whole) {
+      // The canvas on whole device pixels, or each picture pixel would be drawn across two.
+      var box = canvas.getBoundingClientRect();
+      canvas.style.left = ((Math.round(box.left * ratio) - box.left * ratio) / ratio) + 'px';
+      canvas.style.top = ((Math.round(box.top * ratio) - box.top * ratio) / ratio) + 'px';
+    }
     wakeUp();
   }
 
-  function unlockAudio() {
-    if (audio === null && (window.AudioContext || window.webkitAudioContext)) {
-      audio = new (window.AudioContext || window.webkitAudioContext)();
+  // The help line names what the pupil has: taps on a touch screen, the keyboard elsewhere.
+  function writeHelp() {
+    if (!touch) return;
+    $('help').textContent = 'Touchez les touches du clavier à l\'écran : chaque coefficient de l\'équation, puis « Entrée ». ' +
+      (anyKeyReported ? 'Quand le programme attend une touche, touchez l\'écran. ' : '') +
+      '« Arrêt » arrête le programme. Avec un clavier, Alt+Flèche bas quitte le programme pour les boutons.';
+  }
+
+  // The bell: the PC speaker's square wave, the timer's 1193182 Hz divided by 1331, for 200 ms at
+  // 6000 of 32767, with 5 ms ramps at both ends so that it does not click. Between bells the audio
+  // context is suspended, so that a waiting page wakes up no more than an empty one.
+  var bell = { frequency: 1193182 / 1331, seconds: 0.2, level: 6000 / 32767, rampSeconds: 0.005 };
+  var audio = null;
+  var bellSamples = null;
+  var bellKey = '';
+  var bellsPlaying = 0;
+  var bellEnd = 0;
+
+  function bellBuffer(tone) {
+    var rate = audio.sampleRate;
+    var count = Math.floor(tone.seconds * rate);
+    var buffer = audio.createBuffer(1, count, rate);
+    var samples = buffer.getChannelData(0);
+    for (var i = 0; i < count; ++i) {
+      var t = i / rate;
+      var edge = Math.min(1, Math.min(t, tone.seconds - t) / tone.rampSeconds);
+      var high = (t * tone.frequency) % 1 < 0.5;
+      samples[i] = (high ? 1 : -1) * tone.level * edge;
     }
-    if (audio && audio.state === 'suspended') audio.resume();
+    return buffer;
+  }
+
+  function suspendIfQuiet() {
+    if (audio && bellsPlaying === 0 && audio.state === 'running') audio.suspend();
+  }
+
+  // Browsers let a page start its audio only from a key or a tap.
+  function unlockAudio() {
+    if (audio !== null) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    audio.resume().then(suspendIfQuiet, function () {});
+  }
+
+  function ringBell(tone) {
+    if (!audio) return;
+    // Bells in a quick row join into one tone rather than piling up.
+    if (bellsPlaying > 0 && bellEnd - audio.currentTime >= tone.seconds) return;
+    bellsPlaying += 1;
+    audio.resume().then(function () {
+      var key = [tone.frequency, tone.seconds, tone.level, tone.rampSeconds].join(' ');
+      if (bellKey !== key) {
+        bellSamples = bellBuffer(tone);
+        bellKey = key;
+      }
+      var source = audio.createBufferSource();
+      source.buffer = bellSamples;
+      source.connect(audio.destination);
+      var start = Math.max(audio.currentTime, bellEnd);
+      bellEnd = start + bellSamples.duration;
+      source.onended = function () {
+        bellsPlaying -= 1;
+        suspendIfQuiet();
+      };
+      source.start(start);
+    }, function () { bellsPlaying -= 1; });
   }
 
   function modifierBits(event) {
@@ -75,85 +174,236 @@ var WebPage = (function () {
            (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0);
   }
 
-  function sendKey(code, key, modifiers) {
-    if (!started) return false;
-    var text = Module['_combustionKeyText']();
-    stringToUTF8(code, text, 64);
-    stringToUTF8(key, text + 64, 64);
-    var taken = Module['_combustionKeyDown'](modifiers);
+  // The key's code and name go to the program in its own memory, 64 bytes each, NUL-terminated.
+  var encoder = new TextEncoder();
+  function writeText(text, address) {
+    var room = Module.HEAPU8.subarray(address, address + 63);
+    var written = encoder.encodeInto(text, room).written;
+    Module.HEAPU8[address + written] = 0;
+  }
+
+  function deliverKey(code, key, modifiers) {
+    var text = Module._combustionKeyText();
+    writeText(code, text);
+    writeText(key, text + 64);
+    var taken = Module._combustionKeyDown(modifiers);
     wakeUp();
     return taken !== 0;
+  }
+
+  // Whether the program would take this key, for keys typed before it runs: the PC has a pair for
+  // every key that gives one character, and for these named keys.
+  var namedKeys = /^(Enter|Escape|Backspace|Tab|Insert|Delete|Home|End|PageUp|PageDown|Arrow(Up|Down|Left|Right)|F([1-9]|1[0-2])|Cancel|Pause)$/;
+  function pcWouldTake(key) {
+    return Array.from(key).length === 1 || namedKeys.test(key);
+  }
+
+  function sendKey(code, key, modifiers) {
+    if (failed || ended) return false;
+    if (running) return deliverKey(code, key, modifiers);
+    if (!pcWouldTake(key)) return false;
+    earlyKeys.push([code, key, modifiers]);
+    return true;
+  }
+
+  function startRunning() {
+    if (running) return;
+    running = true;
+    statusBox.hidden = true;
+    var keys = earlyKeys;
+    earlyKeys = [];
+    keys.forEach(function (k) { deliverKey(k[0], k[1], k[2]); });
+  }
+
+  function focusProgram() {
+    consoleElement.focus({ preventScroll: true });
   }
 
   consoleElement.addEventListener('keydown', function (event) {
     unlockAudio();
     if (event.metaKey || event.isComposing) return;
+    // The way out for the keyboard: a key that the PC drops, since Tab is the program's.
+    if (event.key === 'ArrowDown' && event.altKey && !event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      controls.querySelector('button:not([hidden])').focus();
+      return;
+    }
     if (sendKey(event.code, event.key, modifierBits(event))) event.preventDefault();
   });
 
-  // The on-page keys: they leave the focus where it is, on the program.
+  // A tap on the screen is Entrée while the program waits for any key, and only gives the focus
+  // otherwise; one tap gives one key, until the program says again that it waits.
+  frame.addEventListener('click', function () {
+    unlockAudio();
+    if (!waitingForAnyKey) return;
+    waitingForAnyKey = false;
+    sendKey('Enter', 'Enter', 0);
+  });
+
+  // The page's keys: a pointer leaves the focus on the program; a key of the keyboard on one of the
+  // buttons under the screen gives the program its key and the focus back.
   document.querySelectorAll('button[data-key]').forEach(function (button) {
-    button.tabIndex = -1;
+    if (button.closest('#keypad')) button.tabIndex = -1;
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
       unlockAudio();
       sendKey(button.dataset.code || '', button.dataset.key, Number(button.dataset.modifiers || 0));
-      consoleElement.focus();
+      focusProgram();
     });
   });
 
   function toggle(button, on) {
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
-  $('show-keypad').addEventListener('click', function () {
+  // A switch pressed with the mouse or a finger gives the keys back to the program; pressed from
+  // the keyboard it keeps the focus, for the next button.
+  function afterSwitch(event) {
+    if (event.detail !== 0) focusProgram();
+  }
+  $('show-keypad').addEventListener('click', function (event) {
     keypad.hidden = !keypad.hidden;
     toggle(this, !keypad.hidden);
     layout();
-    consoleElement.focus();
+    afterSwitch(event);
   });
-  $('show-text').addEventListener('click', function () {
+  $('show-text').addEventListener('click', function (event) {
     var shown = screenText.classList.toggle('concealed') === false;
+    screenMeaning.classList.toggle('concealed', !shown);
     toggle(this, shown);
-    consoleElement.focus();
+    afterSwitch(event);
   });
-  $('aspect').addEventListener('click', function () {
+  $('aspect').addEventListener('click', function (event) {
     tall = !tall;
     toggle(this, tall);
     layout();
-    consoleElement.focus();
+    afterSwitch(event);
   });
   $('restart').addEventListener('click', function () { location.reload(); });
   // A click anywhere but on a button or the screen's text gives the keys back to the program.
   document.addEventListener('click', function (event) {
-    if (!event.target.closest('button, #screen-text')) consoleElement.focus();
+    if (!event.target.closest('button, #text, #status')) focusProgram();
   });
 
   // Tablets and phones get the keypad from the start.
-  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+  if (touch) {
+    page.classList.add('touch');
     keypad.hidden = false;
     toggle($('show-keypad'), true);
   }
+  writeHelp();
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
   layout();
-  consoleElement.focus();
+  focusProgram();
 
-  if (location.protocol === 'file:') {
-    $('help').textContent = 'Cette page doit être servie par un serveur web (par exemple ./scripts/web), ' +
-                            'le navigateur ne charge pas le programme depuis un fichier.';
+  // Loading and its failures: a French message on the screen's area, with what to do.
+  function fail(message) {
+    if (failed) return;
+    failed = true;
+    earlyKeys = [];
+    page.classList.add('failed');
+    statusBox.textContent = '';
+    statusBox.hidden = false;
+    statusBox.classList.add('failed');
+    statusBox.setAttribute('role', 'alert');
+    var paragraph = document.createElement('p');
+    paragraph.textContent = message;
+    var reload = document.createElement('button');
+    reload.type = 'button';
+    reload.textContent = 'Recharger la page';
+    reload.addEventListener('click', function () { location.reload(); });
+    statusBox.appendChild(paragraph);
+    statusBox.appendChild(reload);
   }
+
+  function stoppedOnError(error) {
+    if (ended || !error || error.name === 'ExitStatus' || error === 'unwind') return;
+    fail('Le programme s\'est arrêté sur une erreur (' + (error.message || String(error)) + '). ' +
+         'Rechargez la page pour recommencer ; si l\'erreur revient, notez ce message pour la signaler.');
+  }
+
+  var cannotRun = 'Ce navigateur ne peut pas faire tourner le programme : il lui faut WebAssembly, qui manque ici ou y est ' +
+                  'désactivé. Ouvrez la page dans un navigateur à jour (Firefox, Chromium, Edge ou Safari).';
+  if (typeof WebAssembly !== 'object' || typeof Promise === 'undefined') fail(cannotRun);
+
+  window.addEventListener('error', function (event) {
+    var target = event.target;
+    if (target instanceof Element) {
+      if (target.tagName !== 'SCRIPT') return;
+      fail('Le programme n\'a pas pu être chargé : le fichier ' + target.getAttribute('src') + ' n\'est pas arrivé. ' +
+           'Vérifiez la connexion au réseau, puis rechargez la page ; sur le serveur, ce fichier doit être à côté de index.html.');
+    } else {
+      stoppedOnError(event.error || new Error(event.message));
+    }
+  }, true);
+  window.addEventListener('unhandledrejection', function (event) { stoppedOnError(event.reason); });
+
+  function fetchFailure(message) {
+    var error = new Error(message);
+    error.pageMessage = message;
+    return error;
+  }
+
+  function moduleBytes() {
+    if (typeof combustionWasm === 'string') {
+      var text = atob(combustionWasm);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      return Promise.resolve(bytes);
+    }
+    return fetch('combustion.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) {
+        throw fetchFailure('Le programme n\'a pas pu être chargé : le serveur répond « ' + response.status + ' ' +
+          response.statusText + ' » pour combustion.wasm. Ce fichier doit être à côté de index.html sur le serveur ; ' +
+          'copiez-le, puis rechargez la page.');
+      }
+      return response.arrayBuffer();
+    }, function () {
+      if (location.protocol === 'file:') {
+        throw fetchFailure('Ouverte depuis un fichier, cette page ne peut pas charger son programme. Ouvrez plutôt ' +
+          'combustion.html, la page en un seul fichier, ou mettez ce dossier sur un serveur web.');
+      }
+      throw fetchFailure('Le programme n\'a pas pu être chargé : le serveur ne répond pas. Vérifiez la connexion au ' +
+                         'réseau, puis rechargez la page.');
+    });
+  }
+
+  var moduleStarted = false;
+  window.Module = {
+    instantiateWasm: function (imports, receiveInstance) {
+      moduleBytes().then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        moduleStarted = true;
+        receiveInstance(result.instance, result.module);
+      }).catch(function (error) {
+        if (moduleStarted) {
+          stoppedOnError(error);
+        } else {
+          fail(error.pageMessage || 'Le programme n\'a pas pu démarrer dans ce navigateur (' + error.message + '). ' +
+               'Rechargez la page ; si ce message revient, le fichier combustion.wasm du serveur est abîmé ou ' +
+               'd\'une autre version que la page : copiez de nouveau les fichiers de la page.');
+        }
+      });
+      return {};
+    },
+    onAbort: function (what) {
+      if (typeof WebAssembly !== 'object') fail(cannotRun);
+      else stoppedOnError(new Error(String(what)));
+    },
+  };
+
+  // Offline: where a service worker may run (HTTPS, or this machine), it keeps the page's files.
+  // The page in one file has no other files to keep.
+  window.addEventListener('load', function () {
+    if (typeof combustionWasm === 'string' || !window.isSecureContext || !('serviceWorker' in navigator)) return;
+    if (location.protocol !== 'https:' && location.protocol !== 'http:') return;
+    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  });
 
   function hex(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); }
 
-  function announce() {
-    if (changedRows.size === 0) return;
-    var changed = Array.from(changedRows).sort(function (a, b) { return a - b; });
-    changedRows.clear();
-    // Editing the line being typed is echoed by the screen reader itself.
-    var typing = changed.length === 1 && changed[0] === cursor.row - 1 && announcedCursorRow === cursor.row;
-    announcedCursorRow = cursor.row;
-    if (typing) return;
-    var texts = changed.map(function (index) { return lines[index].trim(); }).filter(function (text) { return text !== ''; });
+  function announceTexts(texts) {
     if (texts.length === 0) return;
     announcer.textContent = '';
     texts.forEach(function (text) {
@@ -163,13 +413,35 @@ var WebPage = (function () {
     });
   }
 
+  function announce() {
+    if (meaningLines !== null) {
+      changedRows.clear();
+      var changedLines = Array.from(changedMeaning).sort(function (a, b) { return a - b; });
+      changedMeaning.clear();
+      announceTexts(changedLines.map(function (index) { return meaningLines[index]; })
+                                .filter(function (text) { return text !== ''; }));
+      return;
+    }
+    if (changedRows.size === 0) return;
+    var changed = Array.from(changedRows).sort(function (a, b) { return a - b; });
+    changedRows.clear();
+    // Editing the line being typed is echoed by the screen reader itself.
+    var typing = changed.length === 1 && changed[0] === cursor.row - 1 && announcedCursorRow === cursor.row;
+    announcedCursorRow = cursor.row;
+    if (typing) return;
+    announceTexts(changed.map(function (index) { return lines[index].trim(); })
+                         .filter(function (text) { return text !== ''; }));
+  }
+
   return {
     showPicture: function (rgba, borderRgb) {
+      startRunning();
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       frame.style.backgroundColor = hex(borderRgb);
     },
     showText: function (text, cursorRow, cursorColumn) {
+      startRunning();
       var next = text.split('\n');
       for (var i = 0; i < 25; ++i) {
         var line = next[i] || '';
@@ -182,20 +454,19 @@ var WebPage = (function () {
       entryLine.textContent = cursorRow === 0 ? '' :
         'Ligne ' + cursorRow + ' : « ' + lines[cursorRow - 1] + ' », curseur en colonne ' + cursorColumn + '.';
     },
-    ringBell: function () {
-      if (!audio || audio.state !== 'running') return;
-      var tone = audio.createOscillator();
-      var gain = audio.createGain();
-      tone.type = 'square';
-      tone.frequency.value = 800;
-      gain.gain.value = 0.06;
-      tone.connect(gain).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + 0.15);
+    // The tone's numbers may come from the program; without them, the PC's bell above.
+    ringBell: function (frequency, seconds, level, rampSeconds) {
+      ringBell(frequency ? { frequency: frequency, seconds: seconds, level: level, rampSeconds: rampSeconds } : bell);
     },
-    // A negative wait has no timer: only a key or a resize ends it.
+    // A negative wait has no timer: only a key or a resize ends it. A key that came since the
+    // last wait ends it at once.
     wait: function (milliseconds) {
+      startRunning();
       announce();
+      if (wakePending) {
+        wakePending = false;
+        return Promise.resolve();
+      }
       return new Promise(function (resolve) {
         wake = resolve;
         if (milliseconds >= 0) timer = setTimeout(function () { channel.port2.postMessage(0); }, milliseconds);
@@ -204,18 +475,41 @@ var WebPage = (function () {
     programEnded: function () {
       combustionScorm.end();  // SCORM: the unfinished equation is to be passed here
       announce();
-      consoleElement.hidden = true;
-      $('controls').hidden = true;
-      keypad.hidden = true;
+      ended = true;
+      $('stage').hidden = true;
+      side.hidden = true;
       $('ended').hidden = false;
       announcer.textContent = 'Le programme est terminé.';
       $('restart').focus();
     },
-    started: function () { started = true; },
+    // From the drill: whether it waits for any key (the title, "BRAVO !", the stop's prompt), when
+    // a tap on the screen gives it Entrée.
+    setWaitingForAnyKey: function (waiting) {
+      waitingForAnyKey = !!waiting;
+      if (!anyKeyReported) {
+        anyKeyReported = true;
+        writeHelp();
+      }
+    },
+    // From the drill: what its screen means, one line each (the equation, the counters, the prompt,
+    // the message), for screen readers. The mirror shows these lines before the grid's rows, and
+    // the announcements follow them instead of the rows.
+    setMeaning: function (text) {
+      var next = text.split('\n');
+      var previous = meaningLines || [];
+      meaningLines = next;
+      screenMeaning.textContent = '';
+      next.forEach(function (line, index) {
+        var paragraph = document.createElement('p');
+        paragraph.textContent = line;
+        screenMeaning.appendChild(paragraph);
+        if (line !== previous[index]) changedMeaning.add(index);
+      });
+      screenMeaning.hidden = false;
+    },
+    started: startRunning,
   };
 })();
-
-Module['onRuntimeInitialized'] = function () { WebPage.started(); };
 
 // SCORM (scorm.js): the learning platform's session opens before the program runs and closes when
 // it ends or the page is left. Still to wire: these settings into the program, and
