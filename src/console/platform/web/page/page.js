@@ -64,7 +64,7 @@ var WebPage = (function () {
   channel.port1.onmessage = wakeUp;
 
   // The picture fills what the viewport leaves it: under it the buttons (and the keypad when shown),
-  // or, on a touch screen held sideways, the keypad beside it. Whole device pixels per picture pixel
+  // or on a touch screen the keypad, under it or, held sideways, beside it; the buttons follow. Whole device pixels per picture pixel
   // where that keeps 80 % of the largest fit, so that every pixel is as wide as the next; otherwise
   // the largest fit. On a desktop, a zoom must not shrink the picture: what stands below it is
   // counted in device pixels at its size in CSS pixels, as at 100 %, and the page scrolls to it.
@@ -79,7 +79,7 @@ var WebPage = (function () {
       width = page.clientWidth - side.offsetWidth - 3 * spacing;
       height = window.innerHeight - 2 * spacing;
     } else {
-      var below = side.offsetHeight + 3 * spacing;
+      var below = (touch && !keypad.hidden ? keypad.offsetHeight : side.offsetHeight) + 3 * spacing;
       width = page.clientWidth - 2 * spacing;
       height = window.innerHeight - (touch ? below : below / ratio);
     }

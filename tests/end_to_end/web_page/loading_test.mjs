@@ -1,0 +1,183 @@
+// The page while it loads and when it cannot: "Chargement…" from the first paint, keys typed then,
+// no layout shift, a French message for each failure; the page in one file from file://; the site
+// offline through its service worker, and a new version of it at the next visit.
+// Usage: node loading_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { startServer } from './static_server.mjs';
+import { launchBrowser, newContext, oneFile, openPage, rows, site, timeout, waitForRow } from './page_support.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer({ '/': site });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const statusText = (page) => page.textContent('#status');
+const canvasBox = (page) => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
+
+test('a slow load: "Chargement…" from the first paint, keys typed meanwhile reach the program, no layout shift', async () => {
+  const context = await newContext(browser, { viewport: { width: 1366, height: 768 } });
+  await context.addInitScript(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      // Shifts after the keys typed count too: nothing that the keys bring may move.
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+  });
+  let release;
+  const arrived = new Promise((resolve) => { release = resolve; });
+  await context.route('**/combustion.wasm', async (route) => {
+    await arrived;
+    await route.continue();
+  });
+  const page = await openPage(context, server.url, { waitUntil: 'domcontentloaded' });
+  assert.equal(await page.isVisible('#status'), true);
+  assert.equal((await statusText(page)).trim(), 'Chargement…');
+  const loadingBox = await canvasBox(page);
+  // The title's key, then a digit for the first prompt.
+  await page.keyboard.press('x');
+  await page.keyboard.press('7');
+  release();
+  await waitForRow(page, 14, /^a= \? 7$/);
+  assert.equal(await page.isVisible('#status'), false);
+  assert.ok(await page.evaluate(() => window.layoutShift) < 0.001, 'no layout shift');
+  assert.equal(await canvasBox(page), loadingBox);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Each failure gives its own message on the screen's area, and a way to reload.
+const failures = [
+  {
+    name: 'the .wasm missing on the server',
+    prepare: (context) => context.route('**/combustion.wasm', (route) => route.fulfill({ status: 404, body: 'Not Found' })),
+    message: /n'a pas pu être chargé : le serveur répond « 404 .*combustion\.wasm.*à côté de index\.html/,
+  },
+  {
+    name: 'no answer for the .wasm',
+    prepare: (context) => context.route('**/combustion.wasm', (route) => route.abort('connectionrefused')),
+    message: /n'a pas pu être chargé : le serveur ne répond pas\. Vérifiez la connexion/,
+  },
+  {
+    name: 'the .js missing on the server',
+    prepare: (context) => context.route('**/combustion.js', (route) => route.fulfill({ status: 404, body: '' })),
+    message: /le fichier combustion\.js n'est pas arrivé/,
+  },
+  {
+    name: 'a .wasm that is not a program',
+    prepare: (context) => context.route('**/combustion.wasm', (route) => route.fulfill({ status: 200, body: '<html>' })),
+    message: /n'a pas pu démarrer dans ce navigateur .*copiez de nouveau/,
+  },
+  {
+    name: 'a browser without WebAssembly',
+    prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }),
+    message: /ne peut pas faire tourner le programme : il lui faut WebAssembly/,
+  },
+];
+
+test('a page that cannot load or run says why in French, and what to do', async () => {
+  for (const failure of failures) {
+    const context = await newContext(browser);
+    await failure.prepare(context);
+    const page = await openPage(context, server.url);
+    await page.waitForSelector('#status.failed', { timeout });
+    assert.match(await statusText(page), failure.message, failure.name);
+    assert.equal(await page.getAttribute('#status', 'role'), 'alert');
+    assert.equal(await page.isVisible('#status button'), true, failure.name);
+    await context.close();
+  }
+});
+
+test('a program that stops on an error says so', async () => {
+  const context = await newContext(browser);
+  const page = await openPage(context, server.url);
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.evaluate(() => {
+    WebPage.showPicture = () => { throw new Error('écran perdu'); };
+  });
+  await page.keyboard.press('x');
+  await page.waitForSelector('#status.failed', { timeout });
+  assert.match(await statusText(page), /s'est arrêté sur une erreur \(écran perdu\)\. Rechargez la page/);
+  await context.close();
+});
+
+test('the page in one file: it plays from file://, under 400 KB, with no service worker and no warning', async () => {
+  assert.ok(statSync(oneFile).size < 400 * 1024, `${statSync(oneFile).size} bytes`);
+  const context = await newContext(browser, { serviceWorkers: 'allow' });
+  await context.addInitScript(() => {
+    window.registrations = 0;
+    if (navigator.serviceWorker) navigator.serviceWorker.register = () => { window.registrations += 1; return new Promise(() => {}); };
+  });
+  const url = pathToFileURL(oneFile).href;
+  const page = await openPage(context, url);
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^a= \?/);
+  assert.deepEqual(page.requests, ['/']);
+  assert.equal(await page.isVisible('#status'), false);
+  assert.doesNotMatch(await page.textContent('main'), /serveur|fichier/);
+  assert.equal(await page.evaluate(() => window.registrations), 0);
+  assert.deepEqual([page.errors, page.warnings], [[], []]);
+
+  // The folder's index.html, opened as a file, says where to go instead.
+  const folderPage = await openPage(context, pathToFileURL(join(site, 'index.html')).href);
+  await folderPage.waitForSelector('#status.failed', { timeout });
+  assert.match(await statusText(folderPage), /Ouverte depuis un fichier.*combustion\.html/);
+  await context.close();
+});
+
+test('offline: the page plays with its server stopped, and a changed page on the server replaces it at the next visit', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'combustion-site-'));
+  try {
+    cpSync(site, folder, { recursive: true });
+    let local = await startServer({ '/': folder });
+    const port = local.port;
+    const context = await newContext(browser, { serviceWorkers: 'allow' });
+    const page = await openPage(context, local.url);
+    await waitForRow(page, 23, /Appuyez sur une touche/);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout });
+
+    await local.close();
+    await page.reload();
+    await waitForRow(page, 23, /Appuyez sur une touche/);
+    await page.keyboard.press('x');
+    await waitForRow(page, 14, /^a= \?/);
+
+    // A new page on the server is the one shown at the next visit, and kept for the next time
+    // the server is away.
+    const index = join(folder, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Combustion</h1>', '<h1>Combustion, version 2</h1>'));
+    local = await startServer({ '/': folder }, port);
+    await page.reload();
+    assert.equal(await page.textContent('h1'), 'Combustion, version 2');
+    await waitForRow(page, 23, /Appuyez sur une touche/);
+    await local.close();
+    await page.reload();
+    assert.equal(await page.textContent('h1'), 'Combustion, version 2');
+
+    // A new build has a new service worker, which drops the files kept for the old one.
+    const worker = join(folder, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var version = '[0-9a-f]+'/, "var version = 'essai'"));
+    local = await startServer({ '/': folder }, port);
+    await page.reload();
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'combustion-essai', null, { timeout, polling: 100 });
+    await waitForRow(page, 23, /Appuyez sur une touche/);
+    assert.deepEqual(page.errors, []);
+    await local.close();
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
