@@ -148,6 +148,11 @@ test('offline: the page plays with its server stopped, and a changed page on the
     const page = await openPage(context, local.url);
     await waitForRow(page, 23, /Appuyez sur une touche/);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout });
+    // Installable: the browser finds nothing missing, but that a test's context is a private one.
+    const session = await context.newCDPSession(page);
+    assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.map((error) => error.errorId).filter((id) => id !== 'in-incognito'), []);
 
     await local.close();
     await page.reload();

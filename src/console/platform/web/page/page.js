@@ -64,10 +64,11 @@ var WebPage = (function () {
   channel.port1.onmessage = wakeUp;
 
   // The picture fills what the viewport leaves it: under it the buttons (and the keypad when shown),
-  // or on a touch screen the keypad, under it or, held sideways, beside it; the buttons follow. Whole device pixels per picture pixel
-  // where that keeps 80 % of the largest fit, so that every pixel is as wide as the next; otherwise
-  // the largest fit. On a desktop, a zoom must not shrink the picture: what stands below it is
-  // counted in device pixels at its size in CSS pixels, as at 100 %, and the page scrolls to it.
+  // or on a touch screen the keypad, under it or, held sideways, beside it, and the buttons after.
+  // Whole device pixels per picture pixel where that keeps 80 % of the largest fit, so that every
+  // pixel is as wide as the next; otherwise the largest fit. On a desktop a zoom must not shrink
+  // the picture: what stands below it is counted in device pixels at its size in CSS pixels, as at
+  // 100 %, and the page scrolls to it.
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var sideways = touch && !keypad.hidden && window.innerWidth > window.innerHeight;
@@ -145,28 +146,29 @@ var WebPage = (function () {
     audio.resume().then(suspendIfQuiet, function () {});
   }
 
+  // A tone is put after the one that plays, on the context's clock, which stands still while the
+  // context sleeps; the context wakes for it and sleeps again once the last tone has ended.
   function ringBell(tone) {
     if (!audio) return;
     // Bells in a quick row join into one tone rather than piling up.
     if (bellsPlaying > 0 && bellEnd - audio.currentTime >= tone.seconds) return;
+    var key = [tone.frequency, tone.seconds, tone.level, tone.rampSeconds].join(' ');
+    if (bellKey !== key) {
+      bellSamples = bellBuffer(tone);
+      bellKey = key;
+    }
+    var source = audio.createBufferSource();
+    source.buffer = bellSamples;
+    source.connect(audio.destination);
+    var start = Math.max(audio.currentTime, bellEnd);
+    bellEnd = start + bellSamples.duration;
     bellsPlaying += 1;
-    audio.resume().then(function () {
-      var key = [tone.frequency, tone.seconds, tone.level, tone.rampSeconds].join(' ');
-      if (bellKey !== key) {
-        bellSamples = bellBuffer(tone);
-        bellKey = key;
-      }
-      var source = audio.createBufferSource();
-      source.buffer = bellSamples;
-      source.connect(audio.destination);
-      var start = Math.max(audio.currentTime, bellEnd);
-      bellEnd = start + bellSamples.duration;
-      source.onended = function () {
-        bellsPlaying -= 1;
-        suspendIfQuiet();
-      };
-      source.start(start);
-    }, function () { bellsPlaying -= 1; });
+    source.onended = function () {
+      bellsPlaying -= 1;
+      suspendIfQuiet();
+    };
+    source.start(start);
+    audio.resume().catch(function () {});
   }
 
   function modifierBits(event) {
