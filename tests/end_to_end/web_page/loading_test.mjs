@@ -95,7 +95,7 @@ test('a page that cannot load or run says why in French, and what to do', async 
     await page.waitForSelector('#status.failed', { timeout });
     assert.match(await statusText(page), failure.message, failure.name);
     assert.equal(await page.getAttribute('#status', 'role'), 'alert');
-    assert.equal(await page.isVisible('#status button'), true, failure.name);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Recharger la page', failure.name);
     await context.close();
   }
 });

@@ -316,6 +316,7 @@ var WebPage = (function () {
     reload.addEventListener('click', function () { location.reload(); });
     statusBox.appendChild(paragraph);
     statusBox.appendChild(reload);
+    reload.focus({ preventScroll: true });
   }
 
   function stoppedOnError(error) {
