@@ -98,6 +98,12 @@ test('a page that cannot load or run says why in French, and what to do', async 
     assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Recharger la page', failure.name);
     await context.close();
   }
+  // Without JavaScript, no "Chargement…" for ever: what the page needs.
+  const context = await newContext(browser, { javaScriptEnabled: false });
+  const page = await openPage(context, server.url);
+  assert.equal(await page.isVisible('#status'), false);
+  assert.match(await page.textContent('main'), /Cette page a besoin de JavaScript/);
+  await context.close();
 });
 
 test('a program that stops on an error says so', async () => {
