@@ -200,7 +200,15 @@ std::string usageText() {
            "Page de manuel : man 6 combustion\n";
 }
 
-std::string versionText() { return "combustion " COMBUSTION_VERSION "\n"; }
+std::string versionText() {
+    return "combustion " COMBUSTION_VERSION "\n"
+           "Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)\n"
+           "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+           "C'est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
+           "Il n'a aucune garantie, dans la mesure permise par la loi.\n"
+           "Code source : « apt-get source combustion » là où le paquet vient d'un dépôt,\n"
+           "ou l'archive combustion-" COMBUSTION_VERSION "-source.tar.gz qui accompagne la page web.\n";
+}
 
 int answerRequest(const CommandLine& commandLine) {
     if (commandLine.request == Request::mistake) {

@@ -146,22 +146,22 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
 }
 
 TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
+    enum class Output { help, version, nothing };
     struct Case {
         std::vector<std::string> arguments;
         int status;
-        bool helpOnOutput;
-        std::string output;  // when not the help
+        Output output;
         bool oneLineOnError;
     };
     const Case cases[] = {
-        {{"--help"}, 0, true, "", false},
-        {{"-h", "--bogus"}, 0, true, "", false},
-        {{"--version"}, 0, false, "combustion " COMBUSTION_VERSION "\n", false},
-        {{"-V"}, 0, false, "combustion " COMBUSTION_VERSION "\n", false},
-        {{"--bogus"}, 2, false, "", true},
-        {{"--utf8", "stray"}, 2, false, "", true},
-        {{"--serie", "70000"}, 2, false, "", true},
-        {{"--niveau", "9"}, 2, false, "", true},
+        {{"--help"}, 0, Output::help, false},
+        {{"-h", "--bogus"}, 0, Output::help, false},
+        {{"--version"}, 0, Output::version, false},
+        {{"-V"}, 0, Output::version, false},
+        {{"--bogus"}, 2, Output::nothing, true},
+        {{"--utf8", "stray"}, 2, Output::nothing, true},
+        {{"--serie", "70000"}, 2, Output::nothing, true},
+        {{"--niveau", "9"}, 2, Output::nothing, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -173,13 +173,24 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
         const child_process::Result result = child_process::run(COMBUSTION_EXECUTABLE, options);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exitStatus, c.status);
-        if (c.helpOnOutput) {
-            EXPECT_TRUE(result.output.starts_with("Utilisation : combustion [OPTION]...\n")) << result.output;
-            for (const char* option : {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau"}) {
-                EXPECT_NE(result.output.find(option), std::string::npos) << option;
-            }
-        } else {
-            EXPECT_EQ(result.output, c.output);
+        switch (c.output) {
+            case Output::help:
+                EXPECT_TRUE(result.output.starts_with("Utilisation : combustion [OPTION]...\n")) << result.output;
+                for (const char* option :
+                     {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau"}) {
+                    EXPECT_NE(result.output.find(option), std::string::npos) << option;
+                }
+                break;
+            case Output::version:
+                // The version, then the licence and where the source is.
+                EXPECT_TRUE(result.output.starts_with("combustion " COMBUSTION_VERSION "\n")) << result.output;
+                EXPECT_NE(result.output.find("GPL-3.0-or-later"), std::string::npos) << result.output;
+                EXPECT_NE(result.output.find("combustion-" COMBUSTION_VERSION "-source.tar.gz"), std::string::npos)
+                    << result.output;
+                break;
+            case Output::nothing:
+                EXPECT_EQ(result.output, "");
+                break;
         }
         if (c.oneLineOnError) {
             EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1) << result.error;
