@@ -21,8 +21,9 @@ ensure_packages() {
     fi
 }
 
-# SDL2, its 8 x 8 font header, stb_image_write and pkg-config for the window front end.
-build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev libstb-dev pkg-config)
+# SDL2, its 8 x 8 font header, stb_image and pkg-config for the window front end; rsvg-convert
+# draws the window's icon.
+build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev libstb-dev pkg-config librsvg2-bin)
 # clang and its sanitizer runtimes for the second build.
 # Xvfb, xauth, xdotool and setxkbmap for the test of a real window; python3 reads the record back.
 test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils python3)
@@ -37,8 +38,13 @@ command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # checks the manifest with xmllint and reads the zip with python3.
 scorm_packages=(python3)
 scorm_test_packages=(python3 libxml2-utils)
-# The Debian package, its manual page and icon, and the checks of the package test.
-package_packages=(pandoc dpkg-dev file lintian man-db desktop-file-utils xvfb xauth xdotool)
+# The Debian package: what debian/control's Build-Depends names, dpkg-buildpackage and git for the
+# clean copy it builds from; then the checks of the package test.
+package_packages=(build-essential debhelper dpkg-dev git cmake ninja-build libncurses-dev librsvg2-bin libsdl2-dev
+    libsdl2-gfx-dev libstb-dev pkgconf pandoc
+    lintian man-db desktop-file-utils appstream file xvfb xauth xdotool)
+# Two package builds compared (tests/package/reproducible.sh).
+reproducible_packages=(faketime diffoscope)
 # The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal.
 bench_packages=(libbenchmark-dev tmux)
 # libFuzzer comes with Clang's runtimes.

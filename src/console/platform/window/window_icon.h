@@ -8,7 +8,8 @@
 namespace console::platform {
 
 inline constexpr int iconSize = 32;
-// The program's icon, a flame over the blue of a gas burner, as 0xAARRGGBB pixels row by row.
+// The program's icon at 32 pixels (its flame alone), as 0xAARRGGBB pixels row by row; all
+// transparent should its PNG file not decode.
 std::array<std::uint32_t, iconSize * iconSize> iconPixels();
 void setWindowIcon(SDL_Window* window);
 
