@@ -11,7 +11,8 @@ profiled_build() {
     cmake --preset "$preset" "$@" -DCOMBUSTION_PROFILE=generate >&2
     cmake --build --preset "$preset" --target combustion >&2
     rm -rf "$tree/profile"
-    if ! "$tree/combustion" < "$top/packaging/profile_training.txt" > /dev/null; then
+    # Run in the tree, where the counts are looked for.
+    if ! (cd "$tree" && ./combustion < "$top/packaging/profile_training.txt" > /dev/null); then
         echo "the training session of the profiled build failed" >&2
         return 1
     fi
