@@ -1,76 +1,145 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a user's machine would meet it: lintian, the files in
-# their places, the unpacked program's --version, the manual page, the desktop entry, and the
-# entry's command started as a desktop launcher starts it.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package from a clean clone (scripts/package) and checks it as a distribution
+# and a user's machine would meet it: lintian on the binary and the source package, the fields,
+# the files in their places, the unpacked program's --version, the manual pages, the AppStream
+# file, the desktop entry and its icons, and the entry's command started as a desktop launcher
+# starts it. Then, unless COMBUSTION_REPRODUCIBLE=0, a second build compared with the first
+# (tests/package/reproducible.sh).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cd "$top"
+source "$top/scripts/dependencies.sh"
+ensure_packages "${package_packages[@]}"
 
 fail() {
     echo "package test: $*" >&2
     exit 1
 }
 
-deb="$(./scripts/package)"
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)"
-[ "$(basename "$deb")" = "combustion_${version}_$(dpkg --print-architecture).deb" ] || fail "package named $deb"
+work="$(mktemp -d /tmp/combustion-package-test.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+deb="$("$top/scripts/package" "$work/first")"
+built="$(dirname "$deb")"
+version="$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)"
+architecture="$(dpkg --print-architecture)"
+[ "$deb" = "$built/combustion_${version}_$architecture.deb" ] || fail "package named $deb"
+changes="$built/combustion_${version}_$architecture.changes"
+[ -f "$changes" ] || fail "no $changes"
+
+# The source package, made from another clean clone, for lintian's checks of debian/.
+git clone --quiet "$built/combustion-$version" "$work/source/combustion-$version"
+(cd "$work/source" && dpkg-source --build "combustion-$version" >/dev/null)
 
 # lintian speaks on standard output; only its notice about running as root goes to standard error.
-lintian_output="$(lintian -E --pedantic --fail-on error,warning,pedantic "$deb")" ||
-    fail "lintian failed: $lintian_output"
-[ -z "$lintian_output" ] || fail "lintian: $lintian_output"
-
-[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section $(dpkg-deb -f "$deb" Section)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
-
-root="$(mktemp -d)"
-trap 'rm -rf "$root"' EXIT
-dpkg -x "$deb" "$root"
-program="$root/usr/bin/combustion"
-[ "$("$program" --version)" = "combustion $version" ] || fail "--version says $("$program" --version)"
-
-manual="$root/usr/share/man/man6/combustion.6.gz"
-warnings="$(MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)"
-[ -z "$warnings" ] || fail "the manual page: $warnings"
-MANWIDTH=80 man -E UTF-8 -l "$manual" 2>/dev/null | grep -q -- '--utf8' || fail "the manual page has no --utf8"
-zcat "$root/usr/share/doc/combustion/changelog.gz" | head -n 1 | grep -q "^combustion ($version) " ||
-    fail "the changelog's latest entry is not for $version"
-grep -q 'Andreas Schiffler' "$root/usr/share/doc/combustion/copyright" || fail "no notice of the font in copyright"
-for size in 48 192; do
-    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/combustion.png" | grep -q "PNG image data, $size x $size" ||
-        fail "no ${size}x${size} icon"
+# Information (I:) is fine; errors, warnings, pedantic and experimental tags are not.
+for target in "$deb" "$changes" "$work/source/combustion_$version.dsc"; do
+    lintian_output="$(lintian -EvIL +pedantic --fail-on error,warning,pedantic "$target")" ||
+        fail "lintian failed on $(basename "$target"): $lintian_output"
+    if grep -E '^[EWPX]:' <<<"$lintian_output"; then fail "lintian on $(basename "$target"): $lintian_output"; fi
 done
 
-entry="$root/usr/share/applications/combustion.desktop"
+[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section $(dpkg-deb -f "$deb" Section)"
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+signer="$(dpkg-parsechangelog -l "$top/debian/changelog" -S Maintainer)"
+[ "$maintainer" = "$signer" ] || fail "debian/control names $maintainer, the changelog's latest entry $signer"
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
+[[ "$depends" != *libsdl* ]] || fail "Depends has SDL, which only the window needs: $depends"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+program="$root/usr/bin/combustion"
+version_text="$("$program" --version)"
+[ "$(head -n 1 <<<"$version_text")" = "combustion $version" ] || fail "--version says $version_text"
+grep -q 'GPL-3.0-or-later' <<<"$version_text" || fail "--version names no licence: $version_text"
+
+# The French page is the manual, in fr/; the English one points to it.
+french="$root/usr/share/man/fr/man6/combustion.6.gz"
+english="$root/usr/share/man/man6/combustion.6.gz"
+for page in "$french" "$english"; do
+    [ -f "$page" ] || fail "no manual page ${page#"$root"}"
+    warnings="$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "the manual page ${page#"$root"}: $warnings"
+done
+french_text="$(MANWIDTH=80 man -E UTF-8 -l "$french" 2>/dev/null)"
+for word in --help --version --window --utf8 'Alt+Entrée' 'Alt+Retour arrière' 'Impr. écran' 'Alt+Inser' \
+    'Ctrl+N' 'Ctrl+W' 'Arrêt' NO87 NO_COLOR TERM DISPLAY SDL_VIDEODRIVER 'CODE DE RETOUR' 'VOIR AUSSI' \
+    GPL-3.0-or-later; do
+    grep -qF -- "$word" <<<"$french_text" || fail "the French manual page has no $word"
+done
+release_date="$(date -u -d "@$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)" +%F)"
+grep -qF "$release_date" <<<"$french_text" || fail "the French manual page is not dated $release_date"
+grep -qF 'man -L fr combustion' <<<"$(MANWIDTH=80 man -E UTF-8 -l "$english" 2>/dev/null)" ||
+    fail "the English manual page does not point to the French one"
+# man finds each page by its language where the package puts them.
+MANPATH="$root/usr/share/man" man -L fr -E UTF-8 combustion 2>/dev/null | grep -q 'CODE DE RETOUR' ||
+    fail "man -L fr combustion does not show the French page"
+MANPATH="$root/usr/share/man" man -L C -E UTF-8 combustion 2>/dev/null | grep -q 'SEE ALSO' ||
+    fail "man -L C combustion does not show the English page"
+
+doc="$root/usr/share/doc/combustion"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^combustion ($version) " ||
+    fail "the changelog's latest entry is not for $version"
+grep -q '^License: GPL-3+$' "$doc/copyright" || fail "copyright names no GPL-3+"
+grep -q 'Andreas Schiffler' "$doc/copyright" || fail "no notice of the font in copyright"
+
+# The AppStream file, the desktop entry it launches, and the icon they show.
+metainfo="$(find "$root/usr/share/metainfo" -name '*.metainfo.xml')"
+[ "$(wc -l <<<"$metainfo")" -eq 1 ] && [ -f "$metainfo" ] || fail "not one metainfo file: $metainfo"
+id="$(basename "$metainfo" .metainfo.xml)"
+appstream_output="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || fail "appstreamcli: $appstream_output"
+if grep -E '^[EW]:' <<<"$appstream_output"; then fail "appstreamcli: $appstream_output"; fi
+grep -qF "<id>$id</id>" "$metainfo" || fail "the metainfo file's id is not $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "no launchable $id.desktop"
+grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" || fail "no release $version of $release_date"
+# The settings a maintainer gives: another id, and screenshots from a public address.
+cmake -S "$built/combustion-$version" -B "$work/settings" -G Ninja -DCOMBUSTION_TESTS=OFF \
+    -DCOMBUSTION_APP_ID=org.example.school.combustion -DCOMBUSTION_SCREENSHOT_URL=https://example.org/combustion/ \
+    >/dev/null
+set_metainfo="$work/settings/packaging/org.example.school.combustion.metainfo.xml"
+appstream_output="$(appstreamcli validate --no-net "$set_metainfo" 2>&1)" || fail "appstreamcli with the settings: $appstream_output"
+if grep -E '^[EW]:' <<<"$appstream_output"; then fail "appstreamcli with the settings: $appstream_output"; fi
+for picture in title equation bravo; do
+    grep -qF "<image type=\"source\">https://example.org/combustion/$picture.png</image>" "$set_metainfo" ||
+        fail "no screenshot $picture.png from the address set"
+done
+if grep -q '<screenshot' "$metainfo"; then fail "the package's metadata has screenshots with no address set"; fi
+entry="$root/usr/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 command="$(sed -n 's/^Exec=//p' "$entry")"
 [ "$command" = "combustion --window" ] || fail "the desktop entry runs $command"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+for size in 16 22 24 32 48 64 128 256 512; do
+    file "$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png" | grep -q "PNG image data, $size x $size," ||
+        fail "no ${size}x$size icon"
+done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" || fail "no scalable icon"
 
 # The window opens SDL2 with dlopen, so that the other front ends start without its libraries: the
-# program is not linked with it, and the package depends on an SDL2 with every function the
-# program looks up, by the versions of Debian's symbols file for the library.
+# program is not linked with it, starts without it, and --window says why it cannot open. The
+# package recommends an SDL2 with every function the program looks up, by the versions of
+# Debian's symbols file for the library.
 if readelf -d "$program" | grep -q 'NEEDED.*libSDL2'; then fail "the program is linked with SDL2"; fi
-has_window=false
-grep -q 'libSDL2-2\.0\.so\.0' "$program" && has_window=true
-if $has_window; then
-    symbols="$(dpkg-query --control-path libsdl2-2.0-0 symbols)"
-    needed="$(LC_ALL=C join <(strings "$program" | grep -x 'SDL_[A-Za-z0-9_]*' | LC_ALL=C sort -u) \
-        <(sed -n 's/^ \(SDL_[A-Za-z0-9_]*\)@Base \([^ ]*\).*/\1 \2/p' "$symbols" | LC_ALL=C sort) |
-        cut -d ' ' -f 2 | sort -V | tail -n 1)"
-    [ -n "$needed" ] || fail "no SDL function of $symbols found in the program"
-    floor="$(grep -o 'libsdl2-2\.0-0 (>= [^)]*)' <<<"$depends" | sed 's/.*>= //; s/)$//')"
-    [ -n "$floor" ] || fail "Depends has no versioned libsdl2-2.0-0: $depends"
-    dpkg --compare-versions "$floor" ge "$needed" ||
-        fail "Depends asks for SDL2 $floor, the functions the program opens need $needed"
+mkdir "$work/no-sdl"
+: >"$work/no-sdl/libSDL2-2.0.so.0"
+printf ' 2\r34\r34\r51\r' | LD_LIBRARY_PATH="$work/no-sdl" "$program" | grep -q 'BRAVO' ||
+    fail "the scripted mode does not play with a broken SDL2 in the way"
+if LD_LIBRARY_PATH="$work/no-sdl" "$program" --window </dev/null >/dev/null 2>"$work/no-sdl.err"; then
+    fail "--window started without SDL2"
 fi
+grep -q 'SDL2' "$work/no-sdl.err" || fail "--window without SDL2 says: $(cat "$work/no-sdl.err")"
+symbols="$(dpkg-query --control-path libsdl2-2.0-0 symbols)"
+needed="$(LC_ALL=C join <(strings "$program" | grep -x 'SDL_[A-Za-z0-9_]*' | LC_ALL=C sort -u) \
+    <(sed -n 's/^ \(SDL_[A-Za-z0-9_]*\)@Base \([^ ]*\).*/\1 \2/p' "$symbols" | LC_ALL=C sort) |
+    cut -d ' ' -f 2 | sort -V | tail -n 1)"
+[ -n "$needed" ] || fail "no SDL function of $symbols found in the program"
+floor="$(grep -o 'libsdl2-2\.0-0 (>= [^)]*)' <<<"$recommends" | sed 's/.*>= //; s/)$//')"
+[ -n "$floor" ] || fail "Recommends has no versioned libsdl2-2.0-0: $recommends"
+dpkg --compare-versions "$floor" ge "$needed" ||
+    fail "Recommends asks for SDL2 $floor, the functions the program opens need $needed"
 
 # The entry's command as a launcher runs it: from the menu, input from /dev/null, output to a log.
-if ! $has_window; then
-    echo "package test: SKIPPED the desktop entry's command: this build has no window front end" >&2
-    echo "package test: passed" >&2
-    exit 0
-fi
 # Its window opens, a key reaches it and it goes on waiting in the game, with nothing on standard
 # output: the scripted mode would have written the title and ended at once.
 result="$(PATH="$root/usr/bin:$PATH" xvfb-run -a bash -c '
@@ -89,7 +158,14 @@ result="$(PATH="$root/usr/bin:$PATH" xvfb-run -a bash -c '
     if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo "ended with status $? after a key"; exit; fi
     kill -TERM "$pid"
     wait "$pid"
-    echo played' _ "$root")"
-[ "$result" = played ] || fail "the desktop entry's command $result: $(cat "$root/stderr")"
-[ ! -s "$root/stdout" ] || fail "the desktop entry's command wrote to standard output: $(head -c 200 "$root/stdout")"
+    echo played' _ "$work")"
+[ "$result" = played ] || fail "the desktop entry's command $result: $(cat "$work/stderr")"
+[ ! -s "$work/stdout" ] || fail "the desktop entry's command wrote to standard output: $(head -c 200 "$work/stdout")"
+echo "package test: the package passed its checks" >&2
+
+if [ "${COMBUSTION_REPRODUCIBLE:-1}" = 0 ]; then
+    echo "package test: SKIPPED the second build of the reproducibility check (COMBUSTION_REPRODUCIBLE=0)" >&2
+else
+    bash "$top/tests/package/reproducible.sh" "$work/first"
+fi
 echo "package test: passed" >&2
