@@ -4,19 +4,20 @@
 //   version made from their contents;
 // - combustion.html, the whole page in one file (the module in base64), for a USB stick or a mail:
 //   no manifest, no service worker.
-// Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE
+// The page names the program's version (@PROJECT_VERSION@ in index.html), as its source archive does.
+// Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [sources, programPath, modulePath, iconFolder, site, oneFilePath] = process.argv.slice(2);
-if (!oneFilePath) {
-  console.error('usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE');
+const [sources, programPath, modulePath, iconFolder, site, oneFilePath, projectVersion] = process.argv.slice(2);
+if (!projectVersion) {
+  console.error('usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION');
   process.exit(2);
 }
 
 const text = (path) => readFileSync(path, 'utf8');
-const template = text(join(sources, 'index.html'));
+const template = text(join(sources, 'index.html')).replaceAll('@PROJECT_VERSION@', projectVersion);
 const program = text(programPath);
 const module = readFileSync(modulePath);
 const icons = { 'icon-192.png': readFileSync(join(iconFolder, 'icon-192.png')), 'icon-512.png': readFileSync(join(iconFolder, 'icon-512.png')) };
