@@ -178,7 +178,7 @@ std::string usageText() {
            "Exercice de chimie : équilibrer la combustion complète d'un hydrocarbure.\n"
            "\n"
            "  -h, --help           affiche cette aide et quitte\n"
-           "  -V, --version        affiche la version et quitte\n"
+           "  -V, --version        affiche la version et la licence, et quitte\n"
            "      --window         joue dans une fenêtre\n"
            "      --utf8           mode script : l'entrée et la sortie en UTF-8 au lieu de\n"
            "                       la page de codes 437\n"
