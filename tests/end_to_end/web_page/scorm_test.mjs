@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -168,8 +168,10 @@ test('the package: a manifest xmllint accepts, one SCO listing every file of the
   assert.deepEqual(names, [...names].sort());
   const listed = xpath(manifest, "//*[local-name()='file']/@href").split(/\s+/).map((attribute) => attribute.replace(/^href="|"$/g, ''));
   assert.deepEqual(listed, names.filter((name) => name !== 'imsmanifest.xml'));
-  assert.deepEqual(names, ['combustion.js', 'combustion.wasm', 'icon-192.png', 'icon-512.png', 'icons/icon-192.png',
-                           'imsmanifest.xml', 'index.html']);
+  // The page's source archive goes with it into the platform, when the build made one.
+  const source = readdirSync(site).filter((name) => /^combustion-.*-source\.tar\.gz$/.test(name));
+  assert.deepEqual(names, [...source, 'combustion.js', 'combustion.wasm', 'icon-192.png', 'icon-512.png',
+                           'icons/icon-192.png', 'imsmanifest.xml', 'index.html'].sort());
 
   // The same folder gives the same bytes, whatever its files' times.
   const later = new Date(Date.now() + 3600 * 1000);
