@@ -24,7 +24,8 @@ endmacro()
 
 # combustion_standard_streams(NAME): the front end NAME brings the standard streams of the build's
 # programs, `std::unique_ptr<StandardStreams> <NAME>StandardStreams(const FrontEndRequest&)`, in
-# place of the process's own (the shared part posix).
+# place of the process's own (the shared part posix), and the store of the teacher's record,
+# `std::unique_ptr<RecordStore> <NAME>RecordStore(std::string, std::string_view, std::string&)`.
 function(combustion_standard_streams name)
   set_property(GLOBAL PROPERTY COMBUSTION_STANDARD_STREAMS ${name})
 endfunction()
@@ -48,7 +49,7 @@ endfunction()
 
 # combustion_link_front_ends(TARGET NAME...): links the program TARGET with these front ends, the
 # list of their registrations that registeredFrontEnds() gives, and the build's standard streams
-# (openStandardStreams()). The list calls each registration, so that a static link keeps them all.
+# and record store (openStandardStreams(), openRecordStore()). The list calls each registration, so that a static link keeps them all.
 function(combustion_link_front_ends target)
   get_property(streams GLOBAL PROPERTY COMBUSTION_STANDARD_STREAMS)
   if(NOT streams)
@@ -68,10 +69,12 @@ function(combustion_link_front_ends target)
   file(CONFIGURE OUTPUT ${list_file} @ONLY CONTENT [[
 // The front ends linked into @target@, made by the build (cmake/front_ends.cmake).
 #include "console/platform/front_end.h"
+#include "console/platform/record_store.h"
 
 namespace console::platform {
 
 @declarations@std::unique_ptr<StandardStreams> @streams@StandardStreams(const FrontEndRequest& request);
+std::unique_ptr<RecordStore> @streams@RecordStore(std::string path, std::string_view headerLine, std::string& error);
 
 std::span<const FrontEnd> registeredFrontEnds() {
     static const FrontEnd frontEnds[] = {@calls@};
@@ -80,6 +83,10 @@ std::span<const FrontEnd> registeredFrontEnds() {
 
 std::unique_ptr<StandardStreams> openStandardStreams(const FrontEndRequest& request) {
     return @streams@StandardStreams(request);
+}
+
+std::unique_ptr<RecordStore> openRecordStore(std::string path, std::string_view headerLine, std::string& error) {
+    return @streams@RecordStore(std::move(path), headerLine, error);
 }
 
 }  // namespace console::platform

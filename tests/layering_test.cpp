@@ -29,6 +29,7 @@ constexpr Layer layers[] = {
     {"console/numbers/", 3},
     {"console/keyboard/", 3},
     {"console/record/", 3},
+    {"console/report/", 3},
     {"console/failure/", 2},
 };
 constexpr int consoleRank = 4;
@@ -110,6 +111,8 @@ TEST(Layering, TheRuleItself) {
         {"quiz/quiz_driver.cpp", "console/record/session_record.h", true},
         {"console/record/session_record.cpp", "quiz/quiz_state.h", false},
         {"console/record/session_record.h", "console/platform/clock.h", true},
+        {"console/report/drill_report.h", "console/platform/drill_observer.h", true},
+        {"console/report/drill_report.cpp", "quiz/quiz_state.h", false},
         {"console/platform/posix/record_file.cpp", "console/record/record_csv.h", false},
         {"console/platform/pc.cpp", "console/console.h", false},
         // Only the app includes a front end.

@@ -210,6 +210,8 @@ std::string versionText() {
            "ou l'archive combustion-" COMBUSTION_VERSION "-source.tar.gz qui accompagne la page web.\n";
 }
 
+std::string_view versionNumber() { return COMBUSTION_VERSION; }
+
 int answerRequest(const CommandLine& commandLine) {
     if (commandLine.request == Request::mistake) {
         std::fprintf(stderr, "%s\n", commandLine.mistake.c_str());

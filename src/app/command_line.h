@@ -38,6 +38,8 @@ std::vector<std::string_view> argumentsOf(int argc, char** argv);
 
 std::string usageText();
 std::string versionText();
+// The version alone, "1.0.0".
+std::string_view versionNumber();
 
 // Writes the help, the version or the mistake and gives the exit status (0, or 2 for a mistake;
 // 1 when standard output cannot take the text).

@@ -40,6 +40,7 @@ HostChoice chooseHost(StandardStreams& streams, const FrontEndRequest& request, 
         error = request.window ? "cette version ne sait pas ouvrir de fenêtre" : "cette version ne sait pas utiliser le terminal";
         return choice;
     }
+    choice.frontEnd = frontEnd;
     choice.host = frontEnd->open(streams, error);
     if (frontEnd->consoleForBothHandles) {
         choice.ownedStreams = std::make_unique<ConsoleStreams>(streams);

@@ -17,6 +17,7 @@ const console::platform::FrontEnd* frontEndFor(std::span<const console::platform
                                                const console::platform::FrontEndRequest& request);
 
 struct HostChoice {
+    const console::platform::FrontEnd* frontEnd = nullptr;  // the registered front end chosen
     std::unique_ptr<console::platform::Host> host;  // nullptr when none could be opened
     // The streams the program sees as its handles 0 and 1: the process's own, or, for a front end
     // that is the console whatever they are, a view of them that says so.

@@ -4,14 +4,18 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
+#include "app/teacher_side.h"
 #include "app/utf8_streams.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/front_end.h"
 #include "console/platform/pc.h"
 #include "console/platform/program_stop.h"
+#include "console/platform/record_store.h"
+#include "console/record/record_csv.h"
 
 namespace {
 
@@ -28,6 +32,16 @@ void endByHangUp() {
 }
 
 int run(const app::Options& options) {
+    // The record file is read before anything starts: one that is not a record is left alone.
+    std::unique_ptr<platform::RecordStore> recordStore;
+    if (options.recordPath) {
+        std::string refusal;
+        recordStore = platform::openRecordStore(*options.recordPath, recordHeaderLine, refusal);
+        if (!recordStore) {
+            std::fprintf(stderr, "combustion: %s\n", refusal.c_str());
+            return 2;
+        }
+    }
     const platform::FrontEndRequest request{.window = options.window};
     std::unique_ptr<platform::StandardStreams> processStreams;
     try {
@@ -52,11 +66,15 @@ int run(const app::Options& options) {
     }
     int status = 0;
     std::string report;
+    std::vector<std::string> recordMessages;
     bool hungUp = false;
     {
         platform::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
+        app::TeacherSide teacher(program.console, options, *choice.frontEnd, choice.host->drillObserver(),
+                                 recordStore.get());
         status = program.run();
+        recordMessages = teacher.finish();
         report = program.frame.reportLine;
         hungUp = machine.hostEnd() == platform::HostEnd::hungUp;
     }
@@ -65,6 +83,7 @@ int run(const app::Options& options) {
     const bool shownOnConsole = choice.streams->outputIsConsole();
     choice.host.reset();
     if (!report.empty() && shownOnConsole) std::fprintf(stderr, "combustion: %s\n", report.c_str());
+    for (const std::string& message : recordMessages) std::fprintf(stderr, "combustion: %s\n", message.c_str());
     if (hungUp) endByHangUp();
     return status;
 }

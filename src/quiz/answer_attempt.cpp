@@ -28,6 +28,17 @@ void check(AnswerSlot& slot, Wide expected) {
     if (!sameNumber(slot.enteredValue, expected)) slot.shownText = slot.placeholder;
 }
 
+// What the checks left, for the drill's report.
+void reportAttemptEnded(DrillReport& report, const QuizState& state) {
+    std::array<bool, 4> open{};
+    std::array<Single, 4> values{};
+    for (std::size_t i = 0; i < state.slots.size(); ++i) {
+        open[i] = isOpen(state.slots[i]);
+        values[i] = state.slots[i].enteredValue;
+    }
+    report.attemptEnded(open, values);
+}
+
 }  // namespace
 
 // Flattened: see blankEntryRow.
@@ -54,7 +65,9 @@ bool runAttempt(Console& console, QuizState& state) {
         AnswerSlot& slot = state.slots[index];
         if (!isOpen(slot)) continue;
         screen.locate(entryRow, 1);
-        slot.enteredValue = readNumber(screen, console.keys, slot.prompt);
+        console.report.coefficientAsked(index);
+        slot.enteredValue = readNumber(screen, console.keys, slot.prompt, &console.report);
+        console.report.valueTyped(index, slot.enteredValue);
         showNumberIn(slot);
         drawSlots(screen, state);
     }
@@ -70,6 +83,7 @@ bool runAttempt(Console& console, QuizState& state) {
     check(slots[slotC], Single(expectedA * state.carbonCount));
     check(slots[slotD], Single(hydrogenPairs * expectedA));
     drawSlots(screen, state);
+    if (console.report.listening()) reportAttemptEnded(console.report, state);
     return allAnswered(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/numbers/print_number_line.h"
 #include "console/numbers/random_source.h"
+#include "console/numbers/series.h"
 #include "console/screen/display_mode.h"
 #include "quiz/quiz_state.h"
 
@@ -44,11 +45,10 @@ QuizState makeQuizState() {
     screen.printLine(instructionLine);
     screen.locate(22, 1);
     screen.printInline(coefficientNote);
-    state.carbonCount = Single(floorOf(random.nextRandom() * 30) + 1);
+    state.carbonCount = drawnCarbonCount(console.draws.level, random.nextRandom());
     screen.locate(1, 30);
     printNumberLine(screen, state.equationNumber);
-    state.familyOffset = Single(floorOf(random.nextRandom() * 3) - 1);
-    if (sameNumber(state.carbonCount, 1)) state.familyOffset = Single(Wide{1});
+    state.familyOffset = drawnFamilyOffset(console.draws.level, state.carbonCount, random.nextRandom());
     screen.locate(equationRow, 1);
     screen.printLine(formulaSkeleton);
     screen.locate(equationRow, 35);
@@ -64,6 +64,7 @@ QuizState makeQuizState() {
     screen.locate(equationRow + 1, 34);
     screen.printLine("2");
     drawSlots(screen, state);
+    console.report.equationShown(state.equationNumber, state.carbonCount, state.familyOffset);
 }
 
 void runQuiz(Console& console) {
@@ -76,10 +77,12 @@ void runQuiz(Console& console) {
         startEquation(console, state);
         for (;;) {
             showAttemptCount(console.screen, state);
+            console.report.attemptStarted(state.failedAttempts);
             const bool solved = runAttempt(console, state);
             state.failedAttempts = Single(state.failedAttempts + 1);
             if (solved) {
                 state.equationNumber = Single(state.equationNumber + 1);
+                console.report.equationSolved();
                 showCongratulation(console);
                 break;
             }

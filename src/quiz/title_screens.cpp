@@ -20,6 +20,7 @@ void showTitle(Console& console) {
     screen.printLine("Flamivolbures");
     screen.locate(23, 1);
     screen.printInline("         Appuyez sur une touche         ");
+    console.report.titleShown();
     waitForAnyKey(console);
 }
 
@@ -35,14 +36,22 @@ void showTitle(Console& console) {
 }
 
 // One draw per keyboard test; a wait between two tests draws for every test that a busy wait
-// would have made in its time, so the equations still depend on how long the pupil takes.
+// would have made in its time, so the equations still depend on how long the pupil takes. In a
+// class's series the wait draws once, as the scripted mode's waits do, however long it lasts.
 void waitForAnyKey(Console& console) {
-    for (;;) {
-        const std::string key = console.keys.pollKey();
+    console.report.waitingForAnyKey(true);
+    if (console.draws.oneDrawPerWait) {
+        while (console.keys.pollKey().empty()) console.keys.waitForKeyboard();
         console.random.nextRandom();
-        if (!key.empty()) return;
-        console.random.skipRandom(console.keys.waitForKeyboard());
+    } else {
+        for (;;) {
+            const std::string key = console.keys.pollKey();
+            console.random.nextRandom();
+            if (!key.empty()) break;
+            console.random.skipRandom(console.keys.waitForKeyboard());
+        }
     }
+    console.report.waitingForAnyKey(false);
 }
 
 }  // namespace quiz

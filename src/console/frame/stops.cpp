@@ -44,6 +44,7 @@ void reportFatalError(Console& console, FrameState& frame, std::uint16_t code, F
         screen.writeText(frame.reportLine);
         screen.newLine();
     }
+    console.report.messageShown(frame.reportLine);
     stopProgram(console, frame);
 }
 
@@ -51,18 +52,24 @@ void stopOnBreak(Console& console, FrameState& frame) {
     console.machine.discardTypeAhead();
     frame.stopCode = errors::breakError;
     console.screen.writeText(messageText(messages::breakReport));
+    console.report.messageShown(messageText(messages::breakReport));
     stopProgram(console, frame);
 }
 
 void stopProgram(Console& console, FrameState& frame) {
     platform::Pc& machine = console.machine;
     TextScreen& screen = console.screen;
+    // Before the key prompt, which may wait long: the session is over.
+    console.report.sessionEnded();
     if (frame.stopCode < firstStartUpError) {
         if (frame.stopCode != 0 && !frame.inputRedirected && !frame.outputRedirected) {
             screen.newLine();
             screen.writeText(messageText(messages::hitAnyKey));
+            console.report.keyPromptShown(messageText(messages::hitAnyKey));
             machine.pause(keyPromptPauseMilliseconds);
+            console.report.waitingForAnyKey(true);
             machine.waitForKeyNoEcho();
+            console.report.waitingForAnyKey(false);
             screen.newLine();
         }
         restoreStartDisplay(screen);

@@ -312,7 +312,7 @@ private:
 
 void editLine(TextScreen& screen, KeySource& keys, EntryLine& line) { LineEditor(screen, keys, line).run(); }
 
-Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt) {
+Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, DrillReport* report) {
     for (;;) {
         writePrompt(screen, prompt);
         EntryLine line;
@@ -323,18 +323,24 @@ Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt) 
             case ParseOutcome::Kind::value:
                 return outcome.value;
             case ParseOutcome::Kind::overflow:
-            case ParseOutcome::Kind::typeMismatch:
+            case ParseOutcome::Kind::typeMismatch: {
+                const std::string_view error = statementErrorMessage(
+                    outcome.kind == ParseOutcome::Kind::overflow ? errors::overflow : errors::typeMismatch);
                 screen.newLine();
-                screen.writeText(statementErrorMessage(
-                    outcome.kind == ParseOutcome::Kind::overflow ? errors::overflow : errors::typeMismatch));
+                screen.writeText(error);
                 screen.newLine();
                 screen.writeText(messageText(messages::redoFromStart));
                 screen.newLine();
+                if (report != nullptr) {
+                    report->messageShown(std::string(error) + ". " + std::string(messageText(messages::redoFromStart)));
+                }
                 break;
+            }
             case ParseOutcome::Kind::refused:
                 screen.newLine();
                 screen.writeText(messageText(messages::redoFromStart));
                 screen.newLine();
+                if (report != nullptr) report->messageShown(messageText(messages::redoFromStart));
                 break;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "console/keyboard/key_source.h"
 #include "console/numbers/single.h"
+#include "console/report/drill_report.h"
 #include "console/screen/text_screen.h"
 
 namespace console {
@@ -67,9 +68,9 @@ struct EntryLine {
 };
 
 // Writes the prompt and "? " on the screen, lets the user type and edit one line with the keys,
-// and asks again ("Redo from start") until the line is one number. The break keys end the program
-// instead of returning.
-Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt);
+// and asks again ("Redo from start") until the line is one number, which the report, if any, is
+// told of. The break keys end the program instead of returning.
+Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, DrillReport* report = nullptr);
 
 // One entry of readNumber, after its prompt: edits `line`, a new one, from the cursor until Enter
 // accepts it.

@@ -4,6 +4,13 @@ namespace console {
 
 std::uint32_t seriesStartState(std::uint16_t series) { return std::uint32_t{series} * 256 + 128; }
 
+void applyDrawOptions(RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level) {
+    rules.level = level;
+    if (!series) return;
+    random.randomState = seriesStartState(*series);
+    rules.oneDrawPerWait = true;
+}
+
 Single drawnCarbonCount(Level level, Single r1) {
     switch (level) {
         case Level::alkanes: return Single(floorOf(r1 * 5) + 1);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "console/numbers/random_source.h"
 #include "console/numbers/single.h"
 
 namespace console {
@@ -12,6 +14,18 @@ enum class Level : std::uint8_t {
     upToTen = 2,  // the three families, x from 1 to 10
     full = 3,     // the three families, x from 1 to 30: the drill as it always was
 };
+
+// How the drill draws its compounds, as the teacher's options ask.
+struct DrawRules {
+    Level level = Level::full;
+    // A class's series: each key wait of the title and of "BRAVO !" draws one value, however long
+    // it lasts, so that the equations do not depend on how long the pupil takes.
+    bool oneDrawPerWait = false;
+};
+
+// The draws of a run with these options: with a series, the random source starts from its state
+// and every key wait draws once; without one, nothing changes but the level.
+void applyDrawOptions(RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level);
 
 // The random source's first state for the series n of a class (1 to 65535): n x 256 + 128.
 // Every series starts at a state whose low byte is 80h, which the default start (050000h) has

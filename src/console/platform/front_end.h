@@ -26,6 +26,11 @@ struct FrontEnd {
     std::unique_ptr<Host> (*open)(const StandardStreams& streams, std::string& error) = nullptr;
     // It is the console for both handles, whatever the process's standard streams are.
     bool consoleForBothHandles = false;
+    // Its name in French, as the teacher's record shows it ("interface"); the name when empty.
+    std::string_view recordName;
+    // It draws on the terminal, where a message on standard error would land in its picture: such
+    // messages wait until the terminal is put back.
+    bool holdsTheTerminal = false;
 };
 
 // The front ends the program is linked with, in no particular order: the build makes this list

@@ -7,6 +7,7 @@
 namespace console::platform {
 
 class Pc;
+class DrillObserver;
 
 using HostClock = std::chrono::steady_clock;
 
@@ -53,6 +54,9 @@ public:
     virtual void ringBell() = 0;
     // The clock of the waits.
     virtual HostClock::time_point now() const { return HostClock::now(); }
+    // What a front end that says what the drill means (to a screen reader, a learning platform)
+    // is told beside the grid; none by default.
+    virtual DrillObserver* drillObserver() { return nullptr; }
 };
 
 }  // namespace console::platform

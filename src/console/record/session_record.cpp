@@ -57,6 +57,13 @@ void SessionRecord::sessionEnded() {
     ended_ = true;
 }
 
+std::optional<EquationRecord> SessionRecord::unfinished() const {
+    if (equations_.empty() || equations_.back().solved) return std::nullopt;
+    EquationRecord equation = equations_.back();
+    if (!ended_ && typedThisAttempt_) ++equation.attempts;
+    return equation;
+}
+
 RecordTotals SessionRecord::totals() const {
     RecordTotals totals;
     for (const EquationRecord& equation : equations_) {

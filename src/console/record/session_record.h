@@ -78,6 +78,9 @@ public:
     const platform::LocalTime& start() const { return start_; }
     // One per equation shown, in order; the last may be unfinished.
     const std::vector<EquationRecord>& equations() const { return equations_; }
+    // The equation on the screen, if it is not solved, as a stop would record it, but with its
+    // time up to its last event: what a stop that comes between two events leaves.
+    std::optional<EquationRecord> unfinished() const;
     RecordTotals totals() const;
     bool ended() const { return ended_; }
 

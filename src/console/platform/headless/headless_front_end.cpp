@@ -12,6 +12,7 @@ FrontEnd headlessFrontEnd() {
             return !request.window && !streams.inputIsConsole() && !streams.outputIsConsole();
         },
         .open = [](const StandardStreams&, std::string&) -> std::unique_ptr<Host> { return std::make_unique<HeadlessHost>(); },
+        .recordName = "filtre",
     };
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/platform/posix/record_file.h"
 #include "console/platform/program_stop.h"
 
 namespace console::platform {
@@ -98,6 +99,9 @@ void onStopSignal(int signal, siginfo_t* info, void*) {
         return;
     }
     const int savedErrno = errno;
+    // The teacher's record first: it is small, and a transcript that nobody reads may hold the
+    // stop up to its time limit.
+    writeRecordForSignal();
     PosixStreams* streams = streamsOfHandlers.load();
     if (streams != nullptr && !streams->writePendingForSignal(signal)) {
         errno = savedErrno;

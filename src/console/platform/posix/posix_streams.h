@@ -13,8 +13,9 @@ namespace console::platform {
 // Standard input and output of the process, file descriptors 0 and 1, buffered both ways so that
 // a scripted session makes no system call per byte.
 //
-// While it exists, every signal whose default action ends the process writes out what standard
-// output has pending and then ends the process by that same signal.
+// While it exists, every signal whose default action ends the process writes the teacher's record
+// (writeRecordForSignal) and what standard output has pending, and then ends the process by that
+// same signal.
 class PosixStreams : public StandardStreams {
 public:
     PosixStreams();

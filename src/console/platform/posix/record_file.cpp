@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,39 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+// What a stop signal's handler writes: the content and the names, made beforehand, since a
+// handler may neither allocate nor format. Two versions, so that the one a handler may be reading
+// is never the one being changed.
+struct RecordSignalCopy {
+    struct Version {
+        std::string content;
+        std::atomic<bool> onDisk{false};
+    };
+    std::string path;
+    std::string folder;
+    std::string temporary;
+    bool keepsMode = false;
+    mode_t mode = 0;
+    std::array<Version, 2> versions;
+    std::atomic<Version*> current{nullptr};
+};
+
+namespace {
+
+std::atomic<RecordSignalCopy*> copyForSignal{nullptr};
+
+}  // namespace
+
+RecordFile::RecordFile(std::string path, std::string kept, std::optional<mode_t> mode)
+    : path_(std::move(path)), kept_(std::move(kept)), mode_(mode) {}
+RecordFile::RecordFile(RecordFile&&) noexcept = default;
+RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
+
+RecordFile::~RecordFile() {
+    RecordSignalCopy* ours = signalCopy_.get();
+    copyForSignal.compare_exchange_strong(ours, nullptr);
+}
+
 std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::string_view headerLine) {
     // Through a link to the record, the record itself is updated and the link kept.
     struct stat link{};
@@ -123,18 +158,77 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
 }
 
 std::optional<std::string> RecordFile::update(std::string_view sessionRows) {
-    if (sessionRows.empty() || sessionRows == lastRows_) return std::nullopt;
-    std::string content = kept_;
-    content += sessionRows;
-    const int error = writeAtomically(content);
+    if (sessionRows.empty()) return std::nullopt;
+    keepForSignal(sessionRows);
+    RecordSignalCopy::Version* kept = signalCopy_->current.load();
+    if (sessionRows == lastRows_) {
+        kept->onDisk.store(true);
+        return std::nullopt;
+    }
+    const int error = writeAtomically(kept->content);
     if (error == 0) {
         lastRows_ = sessionRows;
+        kept->onDisk.store(true);
         return std::nullopt;
     }
     if (failureReported_) return std::nullopt;
     failureReported_ = true;
     return "impossible d'écrire le bilan " + quoted(path_) + " : " + std::strerror(error) +
            " ; l'exercice continue sans lui";
+}
+
+void RecordFile::keepForSignal(std::string_view sessionRows) {
+    if (sessionRows.empty()) return;
+    if (!signalCopy_) {
+        signalCopy_ = std::make_unique<RecordSignalCopy>();
+        RecordSignalCopy& copy = *signalCopy_;
+        copy.path = path_;
+        copy.folder = folderOf(path_);
+        copy.temporary = copy.folder + "/." + path_.substr(path_.find_last_of('/') + 1) + "." +
+                         std::to_string(::getpid()) + ".signal.tmp";
+        copy.keepsMode = mode_.has_value();
+        copy.mode = mode_.value_or(0);
+    }
+    RecordSignalCopy& copy = *signalCopy_;
+    RecordSignalCopy::Version* shown = copy.current.load();
+    if (shown != nullptr && shown->content.size() == kept_.size() + sessionRows.size() &&
+        std::string_view(shown->content).substr(kept_.size()) == sessionRows) {
+        return;
+    }
+    RecordSignalCopy::Version& next = shown == &copy.versions[0] ? copy.versions[1] : copy.versions[0];
+    next.content.assign(kept_);
+    next.content += sessionRows;
+    next.onDisk.store(false);
+    copy.current.store(&next);
+    copyForSignal.store(&copy);
+}
+
+void writeRecordForSignal() noexcept {
+    const RecordSignalCopy* copy = copyForSignal.load();
+    if (copy == nullptr) return;
+    RecordSignalCopy::Version* version = copy->current.load();
+    if (version == nullptr || version->onDisk.load()) return;
+    const int savedErrno = errno;
+    // A name left by an earlier stop of this process id, or planted: the name goes, not what it
+    // may point to, and O_EXCL then makes a new file.
+    ::unlink(copy->temporary.c_str());
+    const int fd = ::open(copy->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        bool written = (!copy->keepsMode || ::fchmod(fd, copy->mode) == 0) && writeAll(fd, version->content) &&
+                       ::fsync(fd) == 0;
+        written = ::close(fd) == 0 && written;
+        if (written && ::rename(copy->temporary.c_str(), copy->path.c_str()) == 0) {
+            const int directory = ::open(copy->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (directory >= 0) {
+                ::fsync(directory);
+                ::close(directory);
+            }
+            version->onDisk.store(true);
+        } else {
+            ::unlink(copy->temporary.c_str());
+        }
+    }
+    errno = savedErrno;
 }
 
 int RecordFile::writeAtomically(std::string_view content) {

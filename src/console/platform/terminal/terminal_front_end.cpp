@@ -16,6 +16,8 @@ FrontEnd terminalFrontEnd() {
             return openTerminalHost(streams.outputIsConsole() ? TerminalRole::screenAndKeys : TerminalRole::outputRedirected,
                                     error);
         },
+        .recordName = "terminal",
+        .holdsTheTerminal = true,
     };
 }
 

@@ -14,6 +14,7 @@ FrontEnd windowFrontEnd() {
             return openWindowHost(WindowOptions{}, error);
         },
         .consoleForBothHandles = true,
+        .recordName = "fenêtre",
     };
 }
 

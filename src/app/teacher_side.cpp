@@ -1,0 +1,129 @@
+#include "app/teacher_side.h"
+
+#include <cstdio>
+
+#include "console/numbers/number_text.h"
+#include "console/record/record_csv.h"
+
+namespace app {
+
+using namespace console;
+
+namespace {
+
+// A number as the screen writes it, without the sign position of one that is not negative.
+std::string shownNumber(Single value) {
+    const NumberText number = numberText(value);
+    std::string_view text = number.text();
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+RecordKeeper::RecordKeeper(platform::Clock& clock, SessionSettings settings, platform::RecordStore* store,
+                           platform::DrillObserver* shownBy, std::function<void(const std::string&)> tell)
+    : record_(clock, std::move(settings)), store_(store), shownBy_(shownBy), tell_(std::move(tell)) {}
+
+std::string RecordKeeper::rowsAsStopped() const {
+    std::string rows = solvedRows_;
+    if (const auto equation = record_.unfinished()) rows += recordRow(record_, *equation);
+    return rows;
+}
+
+void RecordKeeper::keepForSignal() {
+    if (store_ != nullptr) store_->keepForSignal(rowsAsStopped());
+}
+
+void RecordKeeper::showRecord() {
+    if (shownBy_ == nullptr) return;
+    std::string rows = rowsAsStopped();
+    if (rows == shownRows_) return;
+    shownRows_ = std::move(rows);
+    shownBy_->recordChanged(std::string(recordHeaderLine) + shownRows_);
+}
+
+void RecordKeeper::store(const std::string& rows) {
+    if (store_ == nullptr) return;
+    if (const auto message = store_->update(rows)) tell_(*message);
+}
+
+void RecordKeeper::tellEquation(const EquationRecord& equation) {
+    if (shownBy_ == nullptr) return;
+    platform::RecordedEquation told;
+    told.number = equation.number;
+    for (std::size_t i = 0; i < told.lastTyped.size(); ++i) {
+        if (equation.lastTyped[i]) told.lastTyped[i] = shownNumber(*equation.lastTyped[i]);
+    }
+    for (const int refused : equation.refused) told.refused = told.refused || refused > 0;
+    told.seconds = static_cast<int>(equation.duration.count() / 1000);
+    told.solved = equation.solved;
+    shownBy_->equationRecorded(told);
+}
+
+void RecordKeeper::equationShown(int number, int carbonCount, int familyOffset) {
+    record_.equationShown(number, carbonCount, familyOffset);
+    keepForSignal();
+    showRecord();
+}
+
+void RecordKeeper::valueTyped(int slot, float value) {
+    record_.valueTyped(static_cast<Coefficient>(slot), Single::fromFloat(value));
+    keepForSignal();
+}
+
+void RecordKeeper::attemptEnded(const std::array<bool, 4>& open) {
+    record_.attemptEnded(open);
+    keepForSignal();
+    showRecord();
+}
+
+void RecordKeeper::equationSolved() {
+    if (record_.ended() || record_.equations().empty() || record_.equations().back().solved) return;
+    record_.equationSolved();
+    const EquationRecord& solved = record_.equations().back();
+    solvedRows_ += recordRow(record_, solved);
+    store(solvedRows_);
+    showRecord();
+    tellEquation(solved);
+}
+
+void RecordKeeper::sessionEnded() {
+    if (record_.ended()) return;
+    record_.sessionEnded();
+    store(rowsAsStopped());
+    showRecord();
+    if (const auto unfinished = record_.unfinished()) tellEquation(*unfinished);
+}
+
+TeacherSide::TeacherSide(Console& console, const Options& options, const platform::FrontEnd& frontEnd,
+                         platform::DrillObserver* frontEndObserver, platform::RecordStore* store)
+    : holdMessages_(frontEnd.holdsTheTerminal) {
+    applyDrawOptions(console.random, console.draws, options.series, options.level);
+    if (frontEndObserver != nullptr) console.report.addObserver(*frontEndObserver);
+    platform::DrillObserver* shownBy = frontEndObserver != nullptr && frontEndObserver->wantsRecord() ? frontEndObserver : nullptr;
+    if (store == nullptr && shownBy == nullptr) return;
+    SessionSettings settings{
+        .version = std::string(versionNumber()),
+        .frontEnd = std::string(frontEnd.recordName.empty() ? frontEnd.name : frontEnd.recordName),
+        .series = options.series,
+        .level = static_cast<int>(options.level),
+        .pupil = options.pupil.value_or(""),
+    };
+    keeper_ = std::make_unique<RecordKeeper>(clock_, std::move(settings), store, shownBy, [this](const std::string& message) {
+        // On a terminal the message would land in the drill's picture: it waits for the shell.
+        if (holdMessages_) {
+            heldMessages_.push_back(message);
+        } else {
+            std::fprintf(stderr, "combustion: %s\n", message.c_str());
+        }
+    });
+    console.report.addObserver(*keeper_);
+}
+
+std::vector<std::string> TeacherSide::finish() {
+    if (keeper_) keeper_->sessionEnded();
+    return std::move(heldMessages_);
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "console/console.h"
+#include "console/platform/clock.h"
+#include "console/platform/drill_observer.h"
+#include "console/platform/front_end.h"
+#include "console/platform/record_store.h"
+#include "console/record/session_record.h"
+
+namespace app {
+
+// The teacher's record of a run, made from what the drill tells: the session in memory, the
+// record store (the --bilan file) brought up to date after every solved equation and at the
+// stop, and ready at every event for a stop by a signal; and the front end that shows the record
+// told of every change.
+class RecordKeeper final : public console::platform::DrillObserver {
+public:
+    // `store` and `shownBy` may be null; `tell` gets the store's messages (without the program's
+    // name). All of them must outlive the keeper.
+    RecordKeeper(console::platform::Clock& clock, console::SessionSettings settings,
+                 console::platform::RecordStore* store, console::platform::DrillObserver* shownBy,
+                 std::function<void(const std::string&)> tell);
+
+    void equationShown(int number, int carbonCount, int familyOffset) override;
+    void valueTyped(int slot, float value) override;
+    void attemptEnded(const std::array<bool, 4>& open) override;
+    void equationSolved() override;
+    void sessionEnded() override;
+
+    const console::SessionRecord& record() const { return record_; }
+
+private:
+    // This session's rows, the equation on the screen as a stop now would leave it.
+    std::string rowsAsStopped() const;
+    void keepForSignal();
+    void showRecord();
+    void store(const std::string& rows);
+    void tellEquation(const console::EquationRecord& equation);
+
+    console::SessionRecord record_;
+    console::platform::RecordStore* store_;
+    console::platform::DrillObserver* shownBy_;
+    std::function<void(const std::string&)> tell_;
+    std::string solvedRows_;  // the rows of the solved equations, which no longer change
+    std::string shownRows_;   // what the front end was last told
+};
+
+// The teacher's side of a run on its console: the draws the options ask for (the series, the
+// level), and the record kept when a record store is given or the front end shows one.
+class TeacherSide {
+public:
+    TeacherSide(console::Console& console, const Options& options, const console::platform::FrontEnd& frontEnd,
+                console::platform::DrillObserver* frontEndObserver, console::platform::RecordStore* store);
+    TeacherSide(const TeacherSide&) = delete;
+    TeacherSide& operator=(const TeacherSide&) = delete;
+
+    // Once the program has stopped: the record ended, if its stop did not end it, and the
+    // messages held back while the front end held the terminal.
+    std::vector<std::string> finish();
+
+    const RecordKeeper* keeper() const { return keeper_.get(); }
+
+private:
+    console::platform::SystemClock clock_;
+    bool holdMessages_;
+    std::vector<std::string> heldMessages_;
+    std::unique_ptr<RecordKeeper> keeper_;
+};
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/numbers/single.h"
+#include "console/platform/drill_observer.h"
+
+namespace console {
+
+// What the drill tells its front end beside the grid: what happens, for the teacher's record, and
+// what its screen means, for screen readers, passed on to the observers added. It never touches
+// the screen nor the transcript. While nobody listens every call is one test, so the quiz calls
+// it freely; the work is done out of line.
+// Slots are numbered a = 0, b = 1, c = 2, d = 3; texts are code page 437, as the grid's.
+class DrillReport {
+public:
+    // The observer must outlive the report's use.
+    void addObserver(platform::DrillObserver& observer);
+    bool listening() const { return listening_; }
+
+    // The title screen is drawn.
+    void titleShown() {
+        if (listening_) tellTitleShown();
+    }
+    // The equation's screen is drawn.
+    void equationShown(Single number, Single carbonCount, Single familyOffset) {
+        if (listening_) tellEquationShown(number, carbonCount, familyOffset);
+    }
+    // An attempt begins: the failed-attempts count is drawn.
+    void attemptStarted(Single failedAttempts) {
+        if (listening_) tellAttemptStarted(failedAttempts);
+    }
+    // The entry line asks for a slot.
+    void coefficientAsked(std::size_t slot) {
+        if (listening_) tellCoefficientAsked(slot);
+    }
+    // readNumber gave a number for the slot.
+    void valueTyped(std::size_t slot, Single value) {
+        if (listening_) tellValueTyped(slot, value);
+    }
+    // After the checks: the slots they left open, and every slot's entered value.
+    void attemptEnded(const std::array<bool, 4>& open, const std::array<Single, 4>& values) {
+        if (listening_) tellAttemptEnded(open, values);
+    }
+    // All four accepted; "BRAVO !" comes next.
+    void equationSolved() {
+        if (listening_) tellEquationSolved();
+    }
+    // A message written under the prompt or at the stop: "Redo from start", a report, "*Break*".
+    void messageShown(std::string_view text) {
+        if (listening_) tellMessageShown(text);
+    }
+    // The stop's key prompt.
+    void keyPromptShown(std::string_view text) {
+        if (listening_) tellKeyPromptShown(text);
+    }
+    // The title's, BRAVO's and the stop's waits for any key begin (true) and end (false).
+    void waitingForAnyKey(bool waiting) {
+        if (listening_) tellWaitingForAnyKey(waiting);
+    }
+    // The program stops, wherever it is: once, before the stop's key prompt.
+    void sessionEnded() {
+        if (listening_) tellSessionEnded();
+    }
+
+    const platform::DrillMeaning& meaning() const { return meaning_; }
+
+private:
+    [[gnu::noinline, gnu::cold]] void tellTitleShown();
+    [[gnu::noinline, gnu::cold]] void tellEquationShown(Single number, Single carbonCount, Single familyOffset);
+    [[gnu::noinline, gnu::cold]] void tellAttemptStarted(Single failedAttempts);
+    [[gnu::noinline, gnu::cold]] void tellCoefficientAsked(std::size_t slot);
+    [[gnu::noinline, gnu::cold]] void tellValueTyped(std::size_t slot, Single value);
+    [[gnu::noinline, gnu::cold]] void tellAttemptEnded(const std::array<bool, 4>& open,
+                                                       const std::array<Single, 4>& values);
+    [[gnu::noinline, gnu::cold]] void tellEquationSolved();
+    [[gnu::noinline, gnu::cold]] void tellMessageShown(std::string_view text);
+    [[gnu::noinline, gnu::cold]] void tellKeyPromptShown(std::string_view text);
+    [[gnu::noinline, gnu::cold]] void tellWaitingForAnyKey(bool waiting);
+    [[gnu::noinline, gnu::cold]] void tellSessionEnded();
+
+    // The equation line from the compound and the slots known to be right.
+    void composeEquation();
+    // Tells the observers the meaning, when it differs from what they were last told.
+    void tellMeaning();
+
+    std::vector<platform::DrillObserver*> observers_;
+    bool listening_ = false;
+    bool ended_ = false;
+    bool waiting_ = false;
+
+    platform::DrillMeaning meaning_;
+    platform::DrillMeaning told_;
+    std::string compound_;                  // "C8H18", once an equation is drawn
+    std::string equationNumber_;            // as row 1 shows it
+    std::array<std::string, 4> known_;      // the value of each slot the checks accepted, or empty
+};
+
+}  // namespace console
