@@ -2,24 +2,11 @@
 
 #include <cstdio>
 
-#include "console/numbers/number_text.h"
 #include "console/record/record_csv.h"
 
 namespace app {
 
 using namespace console;
-
-namespace {
-
-// A number as the screen writes it, without the sign position of one that is not negative.
-std::string shownNumber(Single value) {
-    const NumberText number = numberText(value);
-    std::string_view text = number.text();
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text);
-}
-
-}  // namespace
 
 RecordKeeper::RecordKeeper(platform::Clock& clock, SessionSettings settings, platform::RecordStore* store,
                            platform::DrillObserver* shownBy, std::function<void(const std::string&)> tell)
@@ -53,7 +40,7 @@ void RecordKeeper::tellEquation(const EquationRecord& equation) {
     platform::RecordedEquation told;
     told.number = equation.number;
     for (std::size_t i = 0; i < told.lastTyped.size(); ++i) {
-        if (equation.lastTyped[i]) told.lastTyped[i] = shownNumber(*equation.lastTyped[i]);
+        if (equation.lastTyped[i]) told.lastTyped[i] = readableNumber(*equation.lastTyped[i]);
     }
     for (const int refused : equation.refused) told.refused = told.refused || refused > 0;
     told.seconds = static_cast<int>(equation.duration.count() / 1000);

@@ -13,9 +13,10 @@
 
 namespace scripted_quiz {
 
-// The program's random source, from its fixed start state.
+// The program's random source, from its fixed start state or a class's series'.
 class RandomSource {
 public:
+    explicit RandomSource(std::uint32_t state = 0x050000) : state_(state) {}
     std::uint32_t next() {
         state_ = test_support::nextRandomState(state_);
         return state_;
@@ -24,7 +25,14 @@ public:
     int nextScaled(int n) { return static_cast<int>((static_cast<std::uint64_t>(next()) * static_cast<unsigned>(n)) >> 24); }
 
 private:
-    std::uint32_t state_ = 0x050000;
+    std::uint32_t state_;
+};
+
+// The draws of the session: the random source's first state (a series starts at n x 256 + 128)
+// and the level (1: x up to 5, alkanes only; 2: x up to 10; 3: x up to 30).
+struct Draws {
+    std::uint32_t startState = 0x050000;
+    int level = 3;
 };
 
 using test_support::Coefficients;
@@ -92,15 +100,16 @@ inline std::vector<std::string> rightAnswer(const Question& q) { return {std::to
 struct Session {
     std::string input;
     std::string transcript;
+    std::vector<std::string> compounds;  // "C4H10", ... as chemists write them, in order
 };
 
 inline constexpr char keyForWaits = 'x';
 
 // A session that solves `equations` equations, the input ending in the key wait after the last.
-inline Session scriptedSession(int equations, const Pupil& pupil) {
+inline Session scriptedSession(int equations, const Pupil& pupil, const Draws& draws = {}) {
     Session session;
     Transcript out;
-    RandomSource random;
+    RandomSource random(draws.startState);
     std::string& input = session.input;
 
     // With redirected input the first poll of a key wait reads a byte, which ends the wait: one
@@ -137,10 +146,11 @@ inline Session scriptedSession(int equations, const Pupil& pupil) {
         --failed;
         out.printLine("Equilibrez l'\x82quation bilan suivante");
         out.printInline("Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles");
-        const int x = random.nextScaled(30) + 1;
+        const int x = random.nextScaled(draws.level == 1 ? 5 : draws.level == 2 ? 10 : 30) + 1;
         out.printNumberLine(equationNumber);
         int k = random.nextScaled(3) - 1;
-        if (x == 1) k = 1;
+        if (x == 1 || draws.level == 1) k = 1;
+        session.compounds.push_back((x == 1 ? std::string("C") : "C" + std::to_string(x)) + "H" + std::to_string(2 * (x + k)));
         const Coefficients right = test_support::balancedCoefficients(x, 2 * (x + k));
         out.printLine("  C   H   +   O  ->   C O   +   H");
         out.printLine("O");

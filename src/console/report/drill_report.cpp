@@ -1,6 +1,7 @@
 #include "console/report/drill_report.h"
 
-#include "console/numbers/number_text.h"
+#include <cstdio>
+
 #include "console/platform/code_page_437.h"
 #include "console/record/right_coefficients.h"
 
@@ -12,17 +13,15 @@ constexpr std::string_view anyKeyPrompt = "Appuyez sur une touche";
 constexpr std::string_view titleText = "Combustion (complete) des Flamivolbures";
 constexpr std::array<char, 4> letters = {'a', 'b', 'c', 'd'};
 
-// A number as the screen writes it, without the sign position of a number that is not negative.
-std::string shownNumber(Single value) {
-    const NumberText number = numberText(value);
-    std::string_view text = number.text();
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text);
-}
-
 int wholeNumber(Single value) { return static_cast<int>(value.value()); }
 
 }  // namespace
+
+std::string readableNumber(Single value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(value.value()));
+    return text;
+}
 
 void DrillReport::addObserver(platform::DrillObserver& observer) {
     observers_.push_back(&observer);
@@ -54,7 +53,7 @@ void DrillReport::tellEquationShown(Single number, Single carbonCount, Single fa
     const int x = wholeNumber(carbonCount);
     const int k = wholeNumber(familyOffset);
     compound_ = compoundText(x, 2 * (x + k));
-    equationNumber_ = shownNumber(number);
+    equationNumber_ = readableNumber(number);
     // The answers carried over from the last equation are checked only at the end of the first
     // attempt: until then nothing is known to be right.
     known_ = {};
@@ -66,7 +65,7 @@ void DrillReport::tellEquationShown(Single number, Single carbonCount, Single fa
 }
 
 void DrillReport::tellAttemptStarted(Single failedAttempts) {
-    meaning_.counters = "Équation " + equationNumber_ + ", essais manqués " + shownNumber(failedAttempts);
+    meaning_.counters = "Équation " + equationNumber_ + ", essais manqués " + readableNumber(failedAttempts);
     tellMeaning();
 }
 
@@ -85,7 +84,7 @@ void DrillReport::tellValueTyped(std::size_t slot, Single value) {
 
 void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::array<Single, 4>& values) {
     for (std::size_t slot = 0; slot < known_.size(); ++slot) {
-        known_[slot] = open[slot] ? std::string() : shownNumber(values[slot]);
+        known_[slot] = open[slot] ? std::string() : readableNumber(values[slot]);
     }
     for (platform::DrillObserver* observer : observers_) observer->attemptEnded(open);
     composeEquation();
@@ -119,6 +118,8 @@ void DrillReport::tellWaitingForAnyKey(bool waiting) {
 void DrillReport::tellSessionEnded() {
     if (ended_) return;
     ended_ = true;
+    // A wait that the stop cut short is over.
+    tellWaitingForAnyKey(false);
     for (platform::DrillObserver* observer : observers_) observer->sessionEnded();
 }
 

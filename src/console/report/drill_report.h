@@ -11,6 +11,11 @@
 
 namespace console {
 
+// A number as a text beside the grid says it: as the screen writes the whole numbers the drill
+// meets (2, 13, -5), without the sign position; others with seven significant digits (12.5,
+// 1E+07). Not numberText, which the scripted mode wants inlined where the screen needs it.
+std::string readableNumber(Single value);
+
 // What the drill tells its front end beside the grid: what happens, for the teacher's record, and
 // what its screen means, for screen readers, passed on to the observers added. It never touches
 // the screen nor the transcript. While nobody listens every call is one test, so the quiz calls

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/platform/pc.h"
@@ -24,10 +25,51 @@ EM_JS(void, webShowText, (const char* rows, int cursorRow, int cursorColumn), {
 });
 EM_JS(void, webRingBell, (), { WebPage.ringBell(); });
 EM_JS(void, webProgramEnded, (), { WebPage.programEnded(); });
+// What the drill tells beside the grid, for the page's functions of these names where it has them:
+// the screen's meaning as four lines (the equation, the counters, the prompt, the message; any of
+// them may be empty), whether the program waits for any key, the teacher's record as CSV (the
+// header line and this session's rows), and each equation recorded, solved or left on the screen
+// at the stop, as the learning platform's link takes it.
+EM_JS(void, webSetMeaning, (const char* lines), {
+    if (typeof WebPage.setMeaning === 'function') WebPage.setMeaning(UTF8ToString(lines));
+});
+EM_JS(void, webSetWaitingForAnyKey, (int waiting), {
+    if (typeof WebPage.setWaitingForAnyKey === 'function') WebPage.setWaitingForAnyKey(waiting !== 0);
+});
+EM_JS(void, webSetRecord, (const char* csv), {
+    if (typeof WebPage.setRecord === 'function') WebPage.setRecord(UTF8ToString(csv));
+});
+EM_JS(void, webEquationRecorded, (int number, const char* a, const char* b, const char* c, const char* d, int refused,
+                                  int seconds, int solved), {
+    if (typeof WebPage.equationRecorded !== 'function') return;
+    var value = function (text) { var shown = UTF8ToString(text); return shown === "" ? null : shown; };
+    WebPage.equationRecorded({ number: number, values: [value(a), value(b), value(c), value(d)],
+                               refused: refused !== 0, seconds: seconds, solved: solved !== 0 });
+});
 // Resolves after `milliseconds`, or at once when a key or a resize comes first.
 EM_ASYNC_JS(void, webWait, (int milliseconds), { await WebPage.wait(milliseconds); });
 
 namespace console::platform {
+
+namespace {
+
+class PageObserver final : public DrillObserver {
+public:
+    void waitingForAnyKey(bool waiting) override { webSetWaitingForAnyKey(waiting ? 1 : 0); }
+    void meaningChanged(const DrillMeaning& meaning) override {
+        const std::string lines = meaning.equation + '\n' + meaning.counters + '\n' + meaning.prompt + '\n' + meaning.message;
+        webSetMeaning(lines.c_str());
+    }
+    bool wantsRecord() const override { return true; }
+    void recordChanged(std::string_view csv) override { webSetRecord(std::string(csv).c_str()); }
+    void equationRecorded(const RecordedEquation& equation) override {
+        const auto& typed = equation.lastTyped;
+        webEquationRecorded(equation.number, typed[0].c_str(), typed[1].c_str(), typed[2].c_str(), typed[3].c_str(),
+                            equation.refused ? 1 : 0, equation.seconds, equation.solved ? 1 : 0);
+    }
+};
+
+}  // namespace
 
 struct WebHost::State {
     Picture picture{};
@@ -36,6 +78,7 @@ struct WebHost::State {
     std::uint64_t presentedChange = 0;
     ScreenText shownText;
     std::deque<BiosKey> pageKeys;  // from the page since the last turn
+    PageObserver observer;
 
     void takePageKeys(Pc& pc);
     void present(const Pc& pc);
@@ -105,6 +148,8 @@ HostEvent WebHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
 }
 
 void WebHost::ringBell() { webRingBell(); }
+
+DrillObserver* WebHost::drillObserver() { return &state_->observer; }
 
 }  // namespace console::platform
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/platform/drill_observer.h"
 #include "console/platform/host.h"
 #include "console/platform/standard_streams.h"
 
@@ -24,6 +25,9 @@ public:
     void present(Pc& pc) override;
     HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
+    // Passes on to the page what the drill's screen means, whether it waits for any key, and the
+    // teacher's record, which the page keeps and shows.
+    DrillObserver* drillObserver() override;
 
     struct State;
 
