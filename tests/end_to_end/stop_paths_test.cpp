@@ -14,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@ struct Launch {
     std::string inputBytes;     // for a piped input, written at start
     bool inputStaysOpen = false;  // a piped input that does not end
     std::vector<std::string> extraEnvironment;
+    std::vector<std::string> arguments;  // after the program's name
 };
 
 // How the program ended, as waitpid() tells it.
@@ -200,8 +203,12 @@ private:
             std::vector<char*> envp;
             for (std::string& entry : environment) envp.push_back(entry.data());
             envp.push_back(nullptr);
-            char* argv[] = {const_cast<char*>(COMBUSTION_EXECUTABLE), nullptr};
-            ::execve(COMBUSTION_EXECUTABLE, argv, envp.data());
+            std::vector<std::string> arguments = {COMBUSTION_EXECUTABLE};
+            arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execve(COMBUSTION_EXECUTABLE, argv.data(), envp.data());
             ::_exit(127);
         }
         ::setpgid(program, program);
@@ -350,6 +357,56 @@ void breakWithTheKeyPrompt(ProgramRun& run, std::size_t from = 0) {
     for (int i = 0; i < 50 && !run.awaitEnd(200ms); ++i) run.type("x");
 }
 
+// The series of the table's sessions, whose first equation is known: the pupil solves it, then
+// BRAVO's key brings the second equation, and the program is at that equation's first question.
+constexpr std::uint16_t knownSeries = 7;
+constexpr std::uint32_t knownSeriesStart = knownSeries * 256 + 128;
+
+void toSecondEquationsEntry(ProgramRun& run) {
+    std::string secondPrompt;
+    const scripted_quiz::Pupil pupil = [&](const scripted_quiz::Question& q) -> std::vector<std::string> {
+        if (q.equation == 2 && secondPrompt.empty()) secondPrompt = q.slot == 'a' ? "a= ?" : std::string(1, q.slot) + "=?";
+        return scripted_quiz::rightAnswer(q);
+    };
+    const std::string firstEquation =
+        scripted_quiz::scriptedSession(1, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input;
+    scripted_quiz::scriptedSession(2, pupil, {knownSeriesStart, 3});
+    ASSERT_FALSE(secondPrompt.empty()) << "the second equation asks something";
+    ASSERT_TRUE(run.awaitScreen(titleText));
+    run.type(firstEquation);
+    ASSERT_TRUE(run.awaitScreen("BRAVO !"));
+    const std::size_t bravoAt = run.screen().size();
+    run.type(" ");
+    ASSERT_TRUE(run.awaitScreen(secondPrompt, bravoAt));
+}
+
+// The teacher's record of a stopped session: whole, a header and rows of 21 fields each ended by
+// CR LF, with these equations' "resolu" (none: no file, as nothing was recorded).
+void expectCompleteRecord(const std::string& path, const std::vector<std::string>& resolu,
+                          const std::string& frontEnd = "terminal") {
+    std::ifstream file(path, std::ios::binary);
+    if (resolu.empty()) {
+        EXPECT_FALSE(file.is_open()) << "a record with no equation";
+        return;
+    }
+    ASSERT_TRUE(file.is_open()) << "no record";
+    const std::string content((std::istreambuf_iterator<char>(file)), {});
+    const std::string header = "\xEF\xBB\xBF" "debut;version;interface;serie;niveau;eleve;equation;compose;x;y;a;b;c;d;"
+                               "refus_a;refus_b;refus_c;refus_d;essais;duree_s;resolu\r\n";
+    ASSERT_TRUE(content.starts_with(header)) << content;
+    ASSERT_TRUE(content.ends_with("\r\n")) << content;
+    std::vector<std::string> got;
+    for (std::size_t at = header.size(); at < content.size();) {
+        const std::size_t end = content.find("\r\n", at);
+        const std::string row = content.substr(at, end - at);
+        EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 20) << row;
+        EXPECT_TRUE(row.starts_with(std::string(row.substr(0, 19)) + ";" COMBUSTION_VERSION ";" + frontEnd + ";7;3;;")) << row;
+        got.push_back(row.substr(row.rfind(';') + 1));
+        at = end + 2;
+    }
+    EXPECT_EQ(got, resolu);
+}
+
 #ifndef COMBUSTION_TERMINAL_HOST
 #define SKIP_WITHOUT_TERMINAL_HOST() GTEST_SKIP() << "this build has no terminal front end"
 #else
@@ -363,7 +420,8 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
         Launch launch;
         std::function<void(ProgramRun&)> stop;
         Ending ending;
-        bool terminalLost = false;
+        bool terminalLost = false;  // or killed: nothing could put it back
+        std::vector<std::string> resolu = {};  // the record's equations
     };
     auto atTitle = [](int signal) {
         return [signal](ProgramRun& run) {
@@ -378,9 +436,9 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
              toFirstEntry(run);
              breakWithTheKeyPrompt(run);
          },
-         exited(0)},
+         exited(0), false, {"non"}},
         {"a fatal report (input past its end in an entry)", Launch{.input = Handle::pipe, .inputBytes = " 1\r"},
-         [](ProgramRun&) {}, exited(1)},
+         [](ProgramRun&) {}, exited(1), false, {"non"}},
         {"the end of input in a key wait", Launch{.input = Handle::pipe}, [](ProgramRun&) {}, exited(0)},
         {"SIGTERM", keys, atTitle(SIGTERM), killedBy(SIGTERM)},
         {"SIGHUP", keys, atTitle(SIGHUP), killedBy(SIGHUP)},
@@ -396,14 +454,40 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
              toFirstEntry(run);
              run.hangUp();
          },
-         killedBy(SIGHUP), true},
+         killedBy(SIGHUP), true, {"non"}},
         {"SIGINT in a key wait", keys, atTitle(SIGINT), killedBy(SIGINT)},
         {"SIGINT in an entry", keys,
          [](ProgramRun& run) {
              toFirstEntry(run);
              run.signal(SIGINT);
          },
-         killedBy(SIGINT)},
+         killedBy(SIGINT), false, {"non"}},
+        {"SIGTERM in an entry, an equation solved", keys,
+         [](ProgramRun& run) {
+             toSecondEquationsEntry(run);
+             run.signal(SIGTERM);
+         },
+         killedBy(SIGTERM), false, {"oui", "non"}},
+        {"SIGHUP in an entry, an equation solved", keys,
+         [](ProgramRun& run) {
+             toSecondEquationsEntry(run);
+             run.signal(SIGHUP);
+         },
+         killedBy(SIGHUP), false, {"oui", "non"}},
+        {"the break key in an entry, an equation solved", keys,
+         [](ProgramRun& run) {
+             toSecondEquationsEntry(run);
+             run.type("1");
+             breakWithTheKeyPrompt(run);
+         },
+         exited(0), false, {"oui", "non"}},
+        // Nothing can be done at SIGKILL: the record stays as the last solved equation left it.
+        {"SIGKILL in an entry, an equation solved", keys,
+         [](ProgramRun& run) {
+             toSecondEquationsEntry(run);
+             run.signal(SIGKILL);
+         },
+         killedBy(SIGKILL), true, {"oui"}},
         {"Ctrl+C typed where the terminal only shows (keys from a pipe)",
          Launch{.input = Handle::pipe, .inputStaysOpen = true},
          [](ProgramRun& run) {
@@ -433,17 +517,23 @@ TEST(StopPaths, OnATerminalEveryStopPutsTheTerminalBack) {
              ASSERT_TRUE(run.awaitScreen(firstPrompt, stoppedAt));
              breakWithTheKeyPrompt(run, stoppedAt);
          },
-         exited(0)},
+         exited(0), false, {"non"}},
     };
+    const std::string record = "/tmp/combustion-stop-paths-" + std::to_string(::getpid()) + ".csv";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run(c.launch);
+        std::remove(record.c_str());
+        Launch launch = c.launch;
+        launch.arguments = {"--bilan", record, "--serie", std::to_string(knownSeries)};
+        ProgramRun run(launch);
         c.stop(run);
         const std::optional<Ending> ending = run.awaitEnd();
         ASSERT_TRUE(ending.has_value()) << "the program did not stop";
         EXPECT_EQ(*ending, c.ending);
         if (!c.terminalLost) expectTerminalPutBack(run, true);
+        expectCompleteRecord(record, c.resolu);
     }
+    std::remove(record.c_str());
 }
 
 TEST(StopPaths, AClosedStandardHandleIsTheFailureToUseIt) {
@@ -509,6 +599,27 @@ TEST(StopPaths, SigintInTheScriptedModeWritesOutThePendingTranscriptFirst) {
         EXPECT_LT(run.output().size(), session.transcript.size());
         EXPECT_TRUE(session.transcript.starts_with(run.output())) << "the transcript up to the signal, every byte once";
     }
+}
+
+TEST(StopPaths, AStopSignalInTheScriptedModeLeavesTheRecordWhole) {
+    const std::string record = "/tmp/combustion-scripted-stop-" + std::to_string(::getpid()) + ".csv";
+    const std::string firstEquation =
+        scripted_quiz::scriptedSession(1, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        std::remove(record.c_str());
+        // The first equation solved, BRAVO's key, a value for the second, and the input waited for.
+        ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe, .inputBytes = firstEquation + "x1\r",
+                              .inputStaysOpen = true,
+                              .arguments = {"--bilan", record, "--serie", std::to_string(knownSeries)}});
+        ASSERT_TRUE(run.awaitSystemCall(SYS_read, STDIN_FILENO));
+        run.signal(number);
+        const std::optional<Ending> ending = run.awaitEnd();
+        ASSERT_TRUE(ending.has_value());
+        EXPECT_EQ(*ending, killedBy(number));
+        expectCompleteRecord(record, {"oui", "non"}, "filtre");
+    }
+    std::remove(record.c_str());
 }
 
 TEST(StopPaths, AStopSignalEndsTheProgramEvenWhenNobodyReadsItsOutput) {
