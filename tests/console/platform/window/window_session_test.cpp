@@ -6,14 +6,19 @@
 #include <thread>
 #include <vector>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
+#include "app/teacher_side.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/code_page_437.h"
 #include "console/platform/pc.h"
+#include "console/platform/posix/record_file.h"
 #include "console/platform/scan_codes.h"
 #include "console/platform/window/window_host.h"
+#include "console/record/record_csv.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "quiz/quiz_state.h"
@@ -21,8 +26,13 @@
 #include "support/compound_draws.h"
 #include "support/memory_streams.h"
 #include "support/png_file.h"
+#include "support/scripted_quiz.h"
 #include "support/scripted_host.h"
 #include "support/window_typist.h"
+
+namespace console::platform {
+FrontEnd windowFrontEnd();
+}
 
 namespace {
 
@@ -153,6 +163,64 @@ TEST_F(WindowSession, ClosingTheWindowAtAReportsKeyPromptKeepsItsStatus) {
               }),
               1);
     EXPECT_TRUE(prompted);
+}
+
+// A class's series in a window: ten equations, the pupil taking their time at the key waits, then
+// the window closed at the eleventh's first question. The record, kept as the program keeps it,
+// holds the series' ten equations and the unfinished one.
+TEST_F(WindowSession, ASeriesGivesItsEquationsAndAClosedWindowLeavesTheRecordWhole) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("combustion-window-" + std::to_string(::getpid()) + ".csv")).string();
+    std::filesystem::remove(path);
+    auto opened = platform::RecordFile::open(path, recordHeaderLine);
+    ASSERT_TRUE(std::holds_alternative<platform::RecordFile>(opened));
+    platform::RecordFile& record = std::get<platform::RecordFile>(opened);
+    app::Options options;
+    options.series = 42;
+    app::TeacherSide teacher(program_->console, options, platform::windowFrontEnd(), window_->drillObserver(), &record);
+
+    int bravos = 0;
+    typist_->onWait = [&] {
+        if (onTitle() || onBravo()) {
+            if (onBravo()) ++bravos;
+            // A wait that lasts: without the series, each of its moments would draw a value.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            WindowTypist::type(" ");
+        } else if (bravos < 10) {
+            WindowTypist::type(rightAnswer() + "\r");
+        } else {
+            WindowTypist::closeWindow();
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(teacher.finish(), std::vector<std::string>{});
+
+    std::ifstream file(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_TRUE(content.starts_with(recordHeaderLine)) << content;
+    std::vector<std::string> compounds;
+    std::vector<std::string> solved;
+    for (std::size_t at = recordHeaderLine.size(); at < content.size();) {
+        const std::size_t end = content.find("\r\n", at);
+        std::vector<std::string> fields;
+        std::stringstream row(content.substr(at, end - at));
+        for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 21u) << content.substr(at, end - at);
+        EXPECT_EQ(fields[2], "fenêtre");
+        EXPECT_EQ(fields[3], "42");
+        compounds.push_back(fields[7]);
+        solved.push_back(fields[20]);
+        at = end + 2;
+    }
+    std::vector<std::string> expected =
+        scripted_quiz::scriptedSession(10, scripted_quiz::rightAnswer, {42 * 256 + 128, 3}).compounds;
+    ASSERT_EQ(compounds.size(), 11u);
+    compounds.pop_back();
+    EXPECT_EQ(compounds, expected);
+    std::vector<std::string> expectedSolved(10, "oui");
+    expectedSolved.push_back("non");
+    EXPECT_EQ(solved, expectedSolved);
+    std::filesystem::remove(path);
 }
 
 // PrtSc saves the picture as a PNG in the current folder, named with the date and time.
