@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
@@ -66,7 +65,7 @@ int run(const app::Options& options) {
     }
     int status = 0;
     std::string report;
-    std::vector<std::string> recordMessages;
+    std::string recordMessage;
     bool hungUp = false;
     {
         platform::Pc machine(*choice.host, *choice.streams);
@@ -74,7 +73,7 @@ int run(const app::Options& options) {
         app::TeacherSide teacher(program.console, options, *choice.frontEnd, choice.host->drillObserver(),
                                  recordStore.get());
         status = program.run();
-        recordMessages = teacher.finish();
+        recordMessage = teacher.finish();
         report = program.frame.reportLine;
         hungUp = machine.hostEnd() == platform::HostEnd::hungUp;
     }
@@ -83,7 +82,7 @@ int run(const app::Options& options) {
     const bool shownOnConsole = choice.streams->outputIsConsole();
     choice.host.reset();
     if (!report.empty() && shownOnConsole) std::fprintf(stderr, "combustion: %s\n", report.c_str());
-    for (const std::string& message : recordMessages) std::fprintf(stderr, "combustion: %s\n", message.c_str());
+    if (!recordMessage.empty()) std::fprintf(stderr, "combustion: %s\n", recordMessage.c_str());
     if (hungUp) endByHangUp();
     return status;
 }

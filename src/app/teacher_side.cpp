@@ -9,8 +9,8 @@ namespace app {
 using namespace console;
 
 RecordKeeper::RecordKeeper(platform::Clock& clock, SessionSettings settings, platform::RecordStore* store,
-                           platform::DrillObserver* shownBy, std::function<void(const std::string&)> tell)
-    : record_(clock, std::move(settings)), store_(store), shownBy_(shownBy), tell_(std::move(tell)) {}
+                           platform::DrillObserver* shownBy, bool holdMessages)
+    : record_(clock, std::move(settings)), store_(store), shownBy_(shownBy), holdMessages_(holdMessages) {}
 
 std::string RecordKeeper::rowsAsStopped() const {
     std::string rows = solvedRows_;
@@ -32,7 +32,13 @@ void RecordKeeper::showRecord() {
 
 void RecordKeeper::store(const std::string& rows) {
     if (store_ == nullptr) return;
-    if (const auto message = store_->update(rows)) tell_(*message);
+    const auto message = store_->update(rows);
+    if (!message) return;
+    if (holdMessages_) {
+        heldMessage_ = *message;
+    } else {
+        std::fprintf(stderr, "combustion: %s\n", message->c_str());
+    }
 }
 
 void RecordKeeper::tellEquation(const EquationRecord& equation) {
@@ -84,8 +90,7 @@ void RecordKeeper::sessionEnded() {
 }
 
 TeacherSide::TeacherSide(Console& console, const Options& options, const platform::FrontEnd& frontEnd,
-                         platform::DrillObserver* frontEndObserver, platform::RecordStore* store)
-    : holdMessages_(frontEnd.holdsTheTerminal) {
+                         platform::DrillObserver* frontEndObserver, platform::RecordStore* store) {
     applyDrawOptions(console.random, console.draws, options.series, options.level);
     if (frontEndObserver != nullptr) console.report.addObserver(*frontEndObserver);
     platform::DrillObserver* shownBy = frontEndObserver != nullptr && frontEndObserver->wantsRecord() ? frontEndObserver : nullptr;
@@ -97,20 +102,14 @@ TeacherSide::TeacherSide(Console& console, const Options& options, const platfor
         .level = static_cast<int>(options.level),
         .pupil = options.pupil.value_or(""),
     };
-    keeper_ = std::make_unique<RecordKeeper>(clock_, std::move(settings), store, shownBy, [this](const std::string& message) {
-        // On a terminal the message would land in the drill's picture: it waits for the shell.
-        if (holdMessages_) {
-            heldMessages_.push_back(message);
-        } else {
-            std::fprintf(stderr, "combustion: %s\n", message.c_str());
-        }
-    });
+    keeper_ = std::make_unique<RecordKeeper>(clock_, std::move(settings), store, shownBy, frontEnd.holdsTheTerminal);
     console.report.addObserver(*keeper_);
 }
 
-std::vector<std::string> TeacherSide::finish() {
-    if (keeper_) keeper_->sessionEnded();
-    return std::move(heldMessages_);
+std::string TeacherSide::finish() {
+    if (!keeper_) return {};
+    keeper_->sessionEnded();
+    return keeper_->takeHeldMessage();
 }
 
 }  // namespace app

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/command_line.h"
 #include "console/console.h"
@@ -22,11 +20,11 @@ namespace app {
 // told of every change.
 class RecordKeeper final : public console::platform::DrillObserver {
 public:
-    // `store` and `shownBy` may be null; `tell` gets the store's messages (without the program's
-    // name). All of them must outlive the keeper.
+    // `store` and `shownBy` may be null; both and the clock must outlive the keeper. The store's
+    // messages go to standard error at once, or, when `holdMessages` (the front end draws on the
+    // terminal, where they would land in its picture), wait for takeHeldMessages().
     RecordKeeper(console::platform::Clock& clock, console::SessionSettings settings,
-                 console::platform::RecordStore* store, console::platform::DrillObserver* shownBy,
-                 std::function<void(const std::string&)> tell);
+                 console::platform::RecordStore* store, console::platform::DrillObserver* shownBy, bool holdMessages);
 
     void equationShown(int number, int carbonCount, int familyOffset) override;
     void valueTyped(int slot, float value) override;
@@ -35,6 +33,9 @@ public:
     void sessionEnded() override;
 
     const console::SessionRecord& record() const { return record_; }
+    // The message held back, without the program's name; empty when there is none. The store
+    // tells a failure once, so there is at most one.
+    std::string takeHeldMessage() { return std::move(heldMessage_); }
 
 private:
     // This session's rows, the equation on the screen as a stop now would leave it.
@@ -47,7 +48,8 @@ private:
     console::SessionRecord record_;
     console::platform::RecordStore* store_;
     console::platform::DrillObserver* shownBy_;
-    std::function<void(const std::string&)> tell_;
+    bool holdMessages_;
+    std::string heldMessage_;
     std::string solvedRows_;  // the rows of the solved equations, which no longer change
     std::string shownRows_;   // what the front end was last told
 };
@@ -62,15 +64,13 @@ public:
     TeacherSide& operator=(const TeacherSide&) = delete;
 
     // Once the program has stopped: the record ended, if its stop did not end it, and the
-    // messages held back while the front end held the terminal.
-    std::vector<std::string> finish();
+    // message held back while the front end held the terminal (empty when none).
+    std::string finish();
 
     const RecordKeeper* keeper() const { return keeper_.get(); }
 
 private:
     console::platform::SystemClock clock_;
-    bool holdMessages_;
-    std::vector<std::string> heldMessages_;
     std::unique_ptr<RecordKeeper> keeper_;
 };
 

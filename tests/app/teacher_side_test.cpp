@@ -77,10 +77,10 @@ protected:
     }
     void run(platform::RecordStore* store, platform::DrillObserver* shownBy) {
         session->console().report.addObserver(stopwatch);
-        keeper.emplace(clock, SessionSettings{"1.0.0", "filtre", 42, 3, "Léa"}, store, shownBy,
-                       [this](const std::string& message) { messages.push_back(message); });
+        keeper.emplace(clock, SessionSettings{"1.0.0", "filtre", 42, 3, "Léa"}, store, shownBy, true);
         session->console().report.addObserver(*keeper);
         EXPECT_EQ(session->runProgram(), 1) << "input past its end in an entry";
+        message = keeper->takeHeldMessage();
     }
 
     scripted_quiz::Session model;
@@ -88,7 +88,7 @@ protected:
     test_support::FakeClock clock;
     Stopwatch stopwatch{clock};
     std::optional<app::RecordKeeper> keeper;
-    std::vector<std::string> messages;
+    std::string message;
 };
 
 TEST_F(TeacherSideTest, TheRecordCountsWhatThePupilDid) {
@@ -132,7 +132,7 @@ TEST_F(TeacherSideTest, TheRecordCountsWhatThePupilDid) {
     ASSERT_GE(store.kept.size(), 2u);
     EXPECT_TRUE(store.kept[store.kept.size() - 2].ends_with(";0;0;non\r\n"));
     EXPECT_TRUE(store.kept.back().ends_with(";1;1;non\r\n"));
-    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(message, "");
 }
 
 TEST_F(TeacherSideTest, AFrontEndThatShowsTheRecordIsToldOfEveryEquation) {
@@ -158,7 +158,7 @@ TEST_F(TeacherSideTest, AStoreThatCannotBeWrittenIsToldOnceAndTheDrillGoesOn) {
     FakeStore store;
     store.failing = true;
     run(&store, nullptr);
-    EXPECT_EQ(messages, std::vector<std::string>{"impossible d'écrire le bilan"});
+    EXPECT_EQ(message, "impossible d'écrire le bilan");
     EXPECT_EQ(store.updates.size(), 3u) << "tried again at every update";
     EXPECT_EQ(keeper->record().equations().size(), 3u);
 }

@@ -29,75 +29,100 @@ std::size_t utf8CharacterLength(std::string_view text) {
     return length;
 }
 
-std::string wellFormedUtf8(std::string_view text) {
-    std::string result;
+// The text with every byte that starts no well-formed character as U+FFFD.
+void appendWellFormedUtf8(std::string& out, std::string_view text) {
     while (!text.empty()) {
         const std::size_t length = utf8CharacterLength(text);
         if (length == 0) {
-            result += "\xEF\xBF\xBD";
+            out += "\xEF\xBF\xBD";
             text.remove_prefix(1);
         } else {
-            result += text.substr(0, length);
+            out.append(text.substr(0, length));
             text.remove_prefix(length);
         }
     }
-    return result;
 }
 
-std::string dateText(const platform::LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
+// Each row is built in one string, appended to: the page's program is smaller for it.
+void appendField(std::string& out, std::string_view text) {
+    std::string field;
+    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos) field += '\'';
+    appendWellFormedUtf8(field, text);
+    if (field.find_first_of(";\"\r\n") == std::string::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The number and the ";" after it.
+void appendNumber(std::string& out, int n) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%d;", n);
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+// The columns that are the same on every row of the session.
+void appendSessionColumns(std::string& out, const SessionRecord& record) {
+    const SessionSettings& settings = record.settings();
+    const platform::LocalTime& t = record.start();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d;", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    out += date;
+    appendField(out, settings.version);
+    out += ';';
+    appendField(out, settings.frontEnd);
+    out += ';';
+    if (settings.series) {
+        appendNumber(out, *settings.series);
+    } else {
+        out += ';';
+    }
+    appendNumber(out, settings.level);
+    appendField(out, settings.pupil);
+    out += ';';
+}
+
+void appendEquationColumns(std::string& out, const EquationRecord& e) {
+    appendNumber(out, e.number);
+    appendField(out, compoundText(e.carbonCount, e.hydrogenCount));
+    out += ';';
+    for (const int n : {e.carbonCount, e.hydrogenCount, e.right.a, e.right.b, e.right.c, e.right.d}) appendNumber(out, n);
+    for (const int n : e.refused) appendNumber(out, n);
+    appendNumber(out, e.attempts);
+    // Whole seconds elapsed, as a stopwatch shows them.
+    appendNumber(out, static_cast<int>(e.duration.count() / 1000));
+    out += e.solved ? "oui\r\n" : "non\r\n";
 }
 
 }  // namespace
 
 std::string csvField(std::string_view text) {
-    std::string field = wellFormedUtf8(text);
-    if (!field.empty() && std::string_view("=+-@").find(field.front()) != std::string_view::npos) field.insert(0, "'");
-    if (field.find_first_of(";\"\r\n") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    std::string field;
+    appendField(field, text);
+    return field;
 }
 
-namespace {
-
-// The columns that are the same on every row of the session.
-std::string sessionColumns(const SessionRecord& record) {
-    const SessionSettings& settings = record.settings();
-    return csvField(dateText(record.start())) + ';' + csvField(settings.version) + ';' + csvField(settings.frontEnd) +
-           ';' + (settings.series ? std::to_string(*settings.series) : std::string()) + ';' +
-           std::to_string(settings.level) + ';' + csvField(settings.pupil) + ';';
-}
-
-std::string equationColumns(const EquationRecord& e) {
-    std::string row = std::to_string(e.number) + ';' + csvField(compoundText(e.carbonCount, e.hydrogenCount)) + ';';
-    for (const int n : {e.carbonCount, e.hydrogenCount, e.right.a, e.right.b, e.right.c, e.right.d}) {
-        row += std::to_string(n) + ';';
-    }
-    for (const int n : e.refused) row += std::to_string(n) + ';';
-    row += std::to_string(e.attempts) + ';';
-    // Whole seconds elapsed, as a stopwatch shows them.
-    row += std::to_string(e.duration.count() / 1000) + ';';
-    row += e.solved ? "oui\r\n" : "non\r\n";
+std::string recordRow(const SessionRecord& record, const EquationRecord& equation) {
+    std::string row;
+    appendSessionColumns(row, record);
+    appendEquationColumns(row, equation);
     return row;
 }
 
-}  // namespace
-
-std::string recordRow(const SessionRecord& record, const EquationRecord& equation) {
-    return sessionColumns(record) + equationColumns(equation);
-}
-
 std::string recordRows(const SessionRecord& record) {
-    const std::string session = sessionColumns(record);
+    std::string session;
+    appendSessionColumns(session, record);
     std::string rows;
-    for (const EquationRecord& equation : record.equations()) rows += session + equationColumns(equation);
+    for (const EquationRecord& equation : record.equations()) {
+        rows += session;
+        appendEquationColumns(rows, equation);
+    }
     return rows;
 }
 

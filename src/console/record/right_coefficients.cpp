@@ -1,5 +1,7 @@
 #include "console/record/right_coefficients.h"
 
+#include <cstdio>
+
 namespace console {
 
 Coefficients rightCoefficients(int carbonCount, int familyOffset) {
@@ -10,8 +12,13 @@ Coefficients rightCoefficients(int carbonCount, int familyOffset) {
 }
 
 std::string compoundText(int carbonCount, int hydrogenCount) {
-    const auto count = [](int n) { return n == 1 ? std::string() : std::to_string(n); };
-    return "C" + count(carbonCount) + "H" + count(hydrogenCount);
+    char text[32];
+    if (carbonCount == 1) {
+        std::snprintf(text, sizeof text, "CH%d", hydrogenCount);
+    } else {
+        std::snprintf(text, sizeof text, "C%dH%d", carbonCount, hydrogenCount);
+    }
+    return text;
 }
 
 }  // namespace console

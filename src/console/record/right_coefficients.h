@@ -18,7 +18,8 @@ struct Coefficients {
 // even and 2 when it is odd, c = a x, d = a h, b = a h / 2 + c.
 Coefficients rightCoefficients(int carbonCount, int familyOffset);
 
-// "CH4", "C2H6", ...: the count 1 is left out, as chemists write it.
+// "CH4", "C2H6", ...: the carbon count 1 is left out, as chemists write it (no compound of the
+// drill has one hydrogen atom).
 std::string compoundText(int carbonCount, int hydrogenCount);
 
 }  // namespace console

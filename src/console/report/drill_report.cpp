@@ -24,22 +24,36 @@ std::string readableNumber(Single value) {
 }
 
 void DrillReport::addObserver(platform::DrillObserver& observer) {
-    observers_.push_back(&observer);
+    if (observerCount_ == observers_.size()) return;
+    observers_[observerCount_++] = &observer;
     listening_ = true;
 }
 
+std::span<platform::DrillObserver* const> DrillReport::observers() const { return {observers_.data(), observerCount_}; }
+
 void DrillReport::composeEquation() {
-    const auto coefficient = [&](std::size_t slot) {
-        return known_[slot].empty() ? std::string(1, letters[slot]) : known_[slot];
-    };
-    meaning_.equation = coefficient(0) + " " + compound_ + " + " + coefficient(1) + " O2 -> " + coefficient(2) +
-                        " CO2 + " + coefficient(3) + " H2O";
+    static constexpr std::array<std::string_view, 4> before = {"", " + ", " O2 -> ", " CO2 + "};
+    std::string& line = meaning_.equation;
+    line.clear();
+    for (std::size_t slot = 0; slot < known_.size(); ++slot) {
+        line += before[slot];
+        if (known_[slot].empty()) {
+            line += letters[slot];
+        } else {
+            line += known_[slot];
+        }
+        if (slot == 0) {
+            line += ' ';
+            line += compound_;
+        }
+    }
+    line += " H2O";
 }
 
 void DrillReport::tellMeaning() {
     if (meaning_ == told_) return;
     told_ = meaning_;
-    for (platform::DrillObserver* observer : observers_) observer->meaningChanged(meaning_);
+    for (platform::DrillObserver* observer : observers()) observer->meaningChanged(meaning_);
 }
 
 void DrillReport::tellTitleShown() {
@@ -59,24 +73,30 @@ void DrillReport::tellEquationShown(Single number, Single carbonCount, Single fa
     known_ = {};
     meaning_ = {};
     composeEquation();
-    meaning_.counters = "Équation " + equationNumber_;
-    for (platform::DrillObserver* observer : observers_) observer->equationShown(wholeNumber(number), x, k);
+    meaning_.counters = "Équation ";
+    meaning_.counters += equationNumber_;
+    for (platform::DrillObserver* observer : observers()) observer->equationShown(wholeNumber(number), x, k);
     tellMeaning();
 }
 
 void DrillReport::tellAttemptStarted(Single failedAttempts) {
-    meaning_.counters = "Équation " + equationNumber_ + ", essais manqués " + readableNumber(failedAttempts);
+    std::string& counters = meaning_.counters;
+    counters = "Équation ";
+    counters += equationNumber_;
+    counters += ", essais manqués ";
+    counters += readableNumber(failedAttempts);
     tellMeaning();
 }
 
 void DrillReport::tellCoefficientAsked(std::size_t slot) {
-    meaning_.prompt = std::string(1, letters[slot]) + " = ?";
+    meaning_.prompt = letters[slot];
+    meaning_.prompt += " = ?";
     meaning_.message.clear();
     tellMeaning();
 }
 
 void DrillReport::tellValueTyped(std::size_t slot, Single value) {
-    for (platform::DrillObserver* observer : observers_) observer->valueTyped(static_cast<int>(slot), value.value());
+    for (platform::DrillObserver* observer : observers()) observer->valueTyped(static_cast<int>(slot), value.value());
     meaning_.prompt.clear();
     meaning_.message.clear();
     tellMeaning();
@@ -86,14 +106,14 @@ void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::a
     for (std::size_t slot = 0; slot < known_.size(); ++slot) {
         known_[slot] = open[slot] ? std::string() : readableNumber(values[slot]);
     }
-    for (platform::DrillObserver* observer : observers_) observer->attemptEnded(open);
+    for (platform::DrillObserver* observer : observers()) observer->attemptEnded(open);
     composeEquation();
     meaning_.prompt.clear();
     tellMeaning();
 }
 
 void DrillReport::tellEquationSolved() {
-    for (platform::DrillObserver* observer : observers_) observer->equationSolved();
+    for (platform::DrillObserver* observer : observers()) observer->equationSolved();
     meaning_.message = "BRAVO !";
     meaning_.prompt = anyKeyPrompt;
     tellMeaning();
@@ -112,7 +132,7 @@ void DrillReport::tellKeyPromptShown(std::string_view text) {
 void DrillReport::tellWaitingForAnyKey(bool waiting) {
     if (waiting == waiting_) return;
     waiting_ = waiting;
-    for (platform::DrillObserver* observer : observers_) observer->waitingForAnyKey(waiting);
+    for (platform::DrillObserver* observer : observers()) observer->waitingForAnyKey(waiting);
 }
 
 void DrillReport::tellSessionEnded() {
@@ -120,7 +140,7 @@ void DrillReport::tellSessionEnded() {
     ended_ = true;
     // A wait that the stop cut short is over.
     tellWaitingForAnyKey(false);
-    for (platform::DrillObserver* observer : observers_) observer->sessionEnded();
+    for (platform::DrillObserver* observer : observers()) observer->sessionEnded();
 }
 
 }  // namespace console

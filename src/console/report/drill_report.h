@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/numbers/single.h"
 #include "console/platform/drill_observer.h"
@@ -23,7 +23,8 @@ std::string readableNumber(Single value);
 // Slots are numbered a = 0, b = 1, c = 2, d = 3; texts are code page 437, as the grid's.
 class DrillReport {
 public:
-    // The observer must outlive the report's use.
+    // The observer must outlive the report's use. Room for a front end's, the teacher's record
+    // and a test's; one more is not told.
     void addObserver(platform::DrillObserver& observer);
     bool listening() const { return listening_; }
 
@@ -90,10 +91,13 @@ private:
 
     // The equation line from the compound and the slots known to be right.
     void composeEquation();
+    std::span<platform::DrillObserver* const> observers() const;
     // Tells the observers the meaning, when it differs from what they were last told.
     void tellMeaning();
 
-    std::vector<platform::DrillObserver*> observers_;
+    // A fixed room, not a vector: the page's program is smaller for it.
+    std::array<platform::DrillObserver*, 4> observers_{};
+    std::size_t observerCount_ = 0;
     bool listening_ = false;
     bool ended_ = false;
     bool waiting_ = false;

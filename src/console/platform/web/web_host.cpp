@@ -42,9 +42,8 @@ EM_JS(void, webSetRecord, (const char* csv), {
 EM_JS(void, webEquationRecorded, (int number, const char* a, const char* b, const char* c, const char* d, int refused,
                                   int seconds, int solved), {
     if (typeof WebPage.equationRecorded !== 'function') return;
-    var value = function (text) { var shown = UTF8ToString(text); return shown === "" ? null : shown; };
-    WebPage.equationRecorded({ number: number, values: [value(a), value(b), value(c), value(d)],
-                               refused: refused !== 0, seconds: seconds, solved: solved !== 0 });
+    WebPage.equationRecorded({ number: number, values: [a, b, c, d].map(function (text) { return UTF8ToString(text) || null; }),
+                               refused: !!refused, seconds: seconds, solved: !!solved });
 });
 // Resolves after `milliseconds`, or at once when a key or a resize comes first.
 EM_ASYNC_JS(void, webWait, (int milliseconds), { await WebPage.wait(milliseconds); });
@@ -57,7 +56,11 @@ class PageObserver final : public DrillObserver {
 public:
     void waitingForAnyKey(bool waiting) override { webSetWaitingForAnyKey(waiting ? 1 : 0); }
     void meaningChanged(const DrillMeaning& meaning) override {
-        const std::string lines = meaning.equation + '\n' + meaning.counters + '\n' + meaning.prompt + '\n' + meaning.message;
+        std::string lines;
+        for (const std::string* line : {&meaning.equation, &meaning.counters, &meaning.prompt, &meaning.message}) {
+            if (line != &meaning.equation) lines += '\n';
+            lines += *line;
+        }
         webSetMeaning(lines.c_str());
     }
     bool wantsRecord() const override { return true; }

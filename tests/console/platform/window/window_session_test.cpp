@@ -193,7 +193,7 @@ TEST_F(WindowSession, ASeriesGivesItsEquationsAndAClosedWindowLeavesTheRecordWho
         }
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(teacher.finish(), std::vector<std::string>{});
+    EXPECT_EQ(teacher.finish(), "");
 
     std::ifstream file(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)), {});
