@@ -99,8 +99,8 @@ test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Brea
   await page.keyboard.press('x');
   await waitForRow(page, 14, /^a= \?/);
   assert.match((await rows(page))[0], /^ {30}1 /);
-  // The question is announced to screen readers.
-  await page.waitForFunction(() => /Equilibrez/.test(document.getElementById('announce').textContent), null, { timeout });
+  // The question is announced to screen readers, in the drill's words.
+  await page.waitForFunction(() => /a = \?/.test(document.getElementById('announce').textContent), null, { timeout });
   await solveEquation(page, (key) => page.keyboard.press(key));
   assert.match(await page.textContent('#announce'), /BRAVO !/);
   await page.keyboard.press('Space');
@@ -200,22 +200,20 @@ test('a phone: the keypad plays an equation by taps alone; a tap on the screen i
   await waitForRow(page, 23, /Appuyez sur une touche/);
   assert.equal(await page.isVisible('#keypad'), true);
   assert.match(await page.textContent('#help'), /Touchez/);
-  // Until the drill says that it waits for any key, a tap on the screen only gives the focus.
-  await page.tap('#screen');
-  await page.waitForTimeout(200);
-  await waitForRow(page, 23, /Appuyez sur une touche/);
-  await page.evaluate(() => WebPage.setWaitingForAnyKey(true));
-  assert.match(await page.textContent('#help'), /touchez l'écran/);
+  // The drill says that its title waits for any key: the help names the tap, which is Entrée.
+  await page.waitForFunction(() => /touchez l'écran/.test(document.getElementById('help').textContent), null, { timeout });
   await page.tap('#screen');
   await waitForRow(page, 14, /^a= \?/);
-  // The tap gave one Entrée: the entry did not get a second one.
+  // In an entry a tap only gives the focus: the entry gets no Entrée.
   await page.tap('#screen');
   await page.waitForTimeout(200);
   assert.doesNotMatch((await rows(page))[15], /Redo from start/);
 
   const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
   await solveEquation(page, tap);
-  await tap('0');
+  // BRAVO waits for any key: a tap on the screen brings the next equation.
+  await page.tap('#screen');
+  await waitForRow(page, 1, /^ {30}2 /);
   await waitForRow(page, 14, /^[abcd]= ?\?/);
   // The focus never left the program.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
@@ -226,12 +224,19 @@ test('a phone: the keypad plays an equation by taps alone; a tap on the screen i
 test('what the drill says its screen means goes to the mirror and to the announcements', async () => {
   const page = await open();
   await waitForRow(page, 23, /Appuyez sur une touche/);
-  await page.evaluate(() => WebPage.setMeaning('Équation 1 : a C8H18 + b O2 -> c CO2 + d H2O\nÉchecs : 0'));
+  const meaning = () => page.$$eval('#screen-meaning p', (lines) => lines.map((line) => line.textContent));
+  await page.waitForFunction(() => /Flamivolbures/.test(document.getElementById('screen-meaning').textContent), null, { timeout });
+  assert.deepEqual(await meaning(), ['', '', 'Appuyez sur une touche', 'Combustion (complete) des Flamivolbures']);
   await page.keyboard.press('x');
   await waitForRow(page, 14, /^a= \?/);
-  await page.waitForFunction(() => /C8H18/.test(document.getElementById('announce').textContent), null, { timeout });
-  assert.deepEqual(await page.$$eval('#screen-meaning p', (lines) => lines.map((line) => line.textContent)),
-                   ['Équation 1 : a C8H18 + b O2 -> c CO2 + d H2O', 'Échecs : 0']);
+  // The compound in one piece, as the grid's rows 10 and 11 show it in two.
+  const screen = await rows(page);
+  const x = parseInt(screen[10].slice(2, 6), 10);
+  const y = parseInt(screen[10].slice(6, 10), 10);
+  const equation = `a C${x === 1 ? '' : x}H${y} + b O2 -> c CO2 + d H2O`;
+  await page.waitForFunction((text) => document.getElementById('announce').textContent.includes(text), equation, { timeout });
+  await page.waitForFunction(() => /a = \?/.test(document.getElementById('screen-meaning').textContent), null, { timeout });
+  assert.deepEqual(await meaning(), [equation, 'Équation 1, essais manqués 1', 'a = ?', '']);
   // The grid's rows are still there.
   await waitForRow(page, 10, /^a C\s+H/);
   await page.context().close();
