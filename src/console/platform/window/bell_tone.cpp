@@ -3,18 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/platform/bell.h"
 #include "console/platform/window/sdl_library.h"
 
 namespace console::platform {
 
 namespace {
 
-// The BIOS bell: the speaker's timer divided by 533h, about 896 Hz.
-constexpr double bellFrequency = 1193182.0 / 0x533;
-constexpr double bellSeconds = 0.2;
 constexpr int audioRate = 22050;
 
 }  // namespace
+
+// A square wave, as the PC's speaker made, softened at both ends so that it does not click.
+std::vector<std::int16_t> bellToneSamples(int rate) {
+    const BellSound& bell = pcBell;
+    const auto count = static_cast<std::size_t>(bell.seconds * rate);
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double edge = std::min(1.0, std::min(t, bell.seconds - t) / bell.rampSeconds);
+        const bool high = std::fmod(t * bell.frequency, 1.0) < 0.5;
+        samples[i] = static_cast<std::int16_t>((high ? 1.0 : -1.0) * bell.amplitude * edge);
+    }
+    return samples;
+}
 
 BellTone::~BellTone() {
     if (device_ != 0) sdl().CloseAudioDevice(device_);
@@ -41,15 +53,7 @@ bool BellTone::open() {
     SDL_AudioSpec got{};
     device_ = sdl().OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) return false;
-    // A square wave, as the PC's speaker made, softened at both ends so that it does not click.
-    const auto count = static_cast<std::size_t>(bellSeconds * audioRate);
-    samples_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / audioRate;
-        const double edge = std::min(1.0, std::min(t, bellSeconds - t) / 0.005);
-        const bool high = std::fmod(t * bellFrequency, 1.0) < 0.5;
-        samples_[i] = static_cast<std::int16_t>((high ? 1.0 : -1.0) * 6000.0 * edge);
-    }
+    samples_ = bellToneSamples(audioRate);
     sdl().PauseAudioDevice(device_, 0);
     return true;
 }

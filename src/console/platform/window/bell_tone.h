@@ -7,6 +7,9 @@
 
 namespace console::platform {
 
+// The PC's bell (pcBell) as 16-bit mono samples at `rate` per second.
+std::vector<std::int16_t> bellToneSamples(int rate);
+
 // The PC's bell as a tone on the default sound device, opened at the first ring. SDL must be up
 // while it exists.
 class BellTone {
