@@ -6,11 +6,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "console/platform/bell.h"
 #include "console/platform/pc.h"
 #include "console/platform/picture/picture.h"
 #include "console/platform/web/browser_keys.h"
@@ -23,7 +25,9 @@ EM_JS(void, webShowPicture, (const std::uint8_t* rgba, std::uint32_t borderRgb),
 EM_JS(void, webShowText, (const char* rows, int cursorRow, int cursorColumn), {
     WebPage.showText(UTF8ToString(rows), cursorRow, cursorColumn);
 });
-EM_JS(void, webRingBell, (), { WebPage.ringBell(); });
+EM_JS(void, webRingBell, (double frequency, double seconds, double level, double rampSeconds), {
+    WebPage.ringBell(frequency, seconds, level, rampSeconds);
+});
 EM_JS(void, webProgramEnded, (), { WebPage.programEnded(); });
 // What the drill tells beside the grid, for the page's functions of these names where it has them:
 // the screen's meaning as four lines (the equation, the counters, the prompt, the message; any of
@@ -38,6 +42,14 @@ EM_JS(void, webSetWaitingForAnyKey, (int waiting), {
 });
 EM_JS(void, webSetRecord, (const char* csv), {
     if (typeof WebPage.setRecord === 'function') WebPage.setRecord(UTF8ToString(csv));
+});
+// The values typed for the equation on the screen, which the page needs when it is left in the
+// middle of one: the equation's number, then each value for its slot.
+EM_JS(void, webEquationShown, (int number), {
+    if (typeof WebPage.equationShown === 'function') WebPage.equationShown(number);
+});
+EM_JS(void, webValueTyped, (int slot, const char* value), {
+    if (typeof WebPage.valueTyped === 'function') WebPage.valueTyped(slot, UTF8ToString(value));
 });
 EM_JS(void, webEquationRecorded, (int number, const char* a, const char* b, const char* c, const char* d, int refused,
                                   int seconds, int solved), {
@@ -54,6 +66,13 @@ namespace {
 
 class PageObserver final : public DrillObserver {
 public:
+    void equationShown(int number, int, int) override { webEquationShown(number); }
+    // As the record writes the last values typed.
+    void valueTyped(int slot, float value) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7G", static_cast<double>(value));
+        webValueTyped(slot, text);
+    }
     void waitingForAnyKey(bool waiting) override { webSetWaitingForAnyKey(waiting ? 1 : 0); }
     void meaningChanged(const DrillMeaning& meaning) override {
         std::string lines;
@@ -150,7 +169,7 @@ HostEvent WebHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
     return HostEvent::resize;
 }
 
-void WebHost::ringBell() { webRingBell(); }
+void WebHost::ringBell() { webRingBell(pcBell.frequency, pcBell.seconds, pcBell.level(), pcBell.rampSeconds); }
 
 DrillObserver* WebHost::drillObserver() { return &state_->observer; }
 
