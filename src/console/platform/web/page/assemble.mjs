@@ -3,16 +3,18 @@
 //   .wasm, the web app manifest, its icons, and a service worker that lists them all with a
 //   version made from their contents;
 // - combustion.html, the whole page in one file (the module in base64), for a USB stick or a mail:
-//   no manifest, no service worker.
+//   no manifest, no service worker;
+// - the folder for a learning platform, which serves the page itself: the page, the program and
+//   the page's icon, with no manifest and no service worker (a page without a manifest registers none).
 // The page names the program's version (@PROJECT_VERSION@ in index.html), as its source archive does.
-// Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION
+// Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION PLATFORM_FOLDER
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [sources, programPath, modulePath, iconFolder, site, oneFilePath, projectVersion] = process.argv.slice(2);
-if (!projectVersion) {
-  console.error('usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION');
+const [sources, programPath, modulePath, iconFolder, site, oneFilePath, projectVersion, platformFolder] = process.argv.slice(2);
+if (!platformFolder) {
+  console.error('usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION PLATFORM_FOLDER');
   process.exit(2);
 }
 
@@ -36,10 +38,19 @@ function inlineScript(source, name) {
   return `<script>\n${source}</script>`;
 }
 
-// The page's own scripts go inside it: the learning platform's link, then the page script.
+// The page's scripts as the browser needs them: without their lines of comment and their
+// indentation, which the page in one file has no room for (the source archive keeps them). Their
+// strings and regular expressions never span lines, so a line is dropped or trimmed whole.
+function compact(source) {
+  return source.split('\n').map((line) => line.trimStart())
+    .filter((line) => line !== '' && !line.startsWith('//')).join('\n') + '\n';
+}
+
+// The page's own scripts go inside it: the learning platform's link, the record, then the page script.
 let withPageScript = template;
-for (const name of ['scorm.js', 'page.js']) {
-  withPageScript = replaceOnce(withPageScript, `<script src="${name}"></script>`, inlineScript(text(join(sources, name)), name));
+for (const name of ['scorm.js', 'record.js', 'page.js']) {
+  withPageScript = replaceOnce(withPageScript, `<script src="${name}"></script>`,
+                               inlineScript(compact(text(join(sources, name))), name));
 }
 
 const files = {
@@ -59,7 +70,14 @@ files['service-worker.js'] = Buffer.from(text(join(sources, 'service_worker.js')
 mkdirSync(site, { recursive: true });
 for (const [name, bytes] of Object.entries(files)) writeFileSync(join(site, name), bytes);
 
-let oneFile = replaceOnce(withPageScript, '<link rel="manifest" href="combustion.webmanifest">\n', '');
+const withoutManifest = replaceOnce(withPageScript, '<link rel="manifest" href="combustion.webmanifest">\n', '');
+mkdirSync(platformFolder, { recursive: true });
+for (const [name, bytes] of Object.entries({ 'index.html': Buffer.from(withoutManifest), 'combustion.js': files['combustion.js'],
+                                              'combustion.wasm': module, 'icon-192.png': icons['icon-192.png'] })) {
+  writeFileSync(join(platformFolder, name), bytes);
+}
+
+let oneFile = withoutManifest;
 oneFile = replaceOnce(oneFile, '<link rel="icon" href="icon-192.png">',
                       `<link rel="icon" href="data:image/png;base64,${icons['icon-192.png'].toString('base64')}">`);
 oneFile = replaceOnce(oneFile, '<script src="combustion.js"></script>',

@@ -109,10 +109,10 @@ var WebPage = (function () {
       '« Arrêt » arrête le programme. Avec un clavier, Alt+Flèche bas quitte le programme pour les boutons.';
   }
 
-  // The bell: the PC speaker's square wave, the timer's 1193182 Hz divided by 1331, for 200 ms at
-  // 6000 of 32767, with 5 ms ramps at both ends so that it does not click. Between bells the audio
-  // context is suspended, so that a waiting page wakes up no more than an empty one.
-  var bell = { frequency: 1193182 / 1331, seconds: 0.2, level: 6000 / 32767, rampSeconds: 0.005 };
+  // The bell: the tone the program gives (the PC speaker's square wave, with ramps at both ends
+  // so that it does not click). Between bells the audio context is suspended, so that a waiting
+  // page wakes up no more than an empty one.
+  var bell = null;
   var audio = null;
   var bellSamples = null;
   var bellKey = '';
@@ -149,7 +149,7 @@ var WebPage = (function () {
   // A tone is put after the one that plays, on the context's clock, which stands still while the
   // context sleeps; the context wakes for it and sleeps again once the last tone has ended.
   function ringBell(tone) {
-    if (!audio) return;
+    if (!audio || !tone) return;
     // Bells in a quick row join into one tone rather than piling up.
     if (bellsPlaying > 0 && bellEnd - audio.currentTime >= tone.seconds) return;
     var key = [tone.frequency, tone.seconds, tone.level, tone.rampSeconds].join(' ');
@@ -371,9 +371,58 @@ var WebPage = (function () {
     });
   }
 
+  // The program's options: the teacher's settings from the learning platform, else the address's
+  // ?serie=N, ?niveau=N and ?eleve=NOM, refused as the program's own options refuse them.
+  var unfinished = null;
+  var typed = null;
+  var scorm = combustionScorm.start({
+    unfinishedEquation: function () {
+      var shown = record.unfinishedRow();
+      if (!shown) return null;
+      return { number: shown.number, values: typed && typed.number === shown.number ? typed.values.slice() : [null, null, null, null],
+               refused: shown.refused, seconds: shown.seconds, solved: false };
+    },
+  });
+  var address = new URLSearchParams(location.search);
+  var settings = { series: null, level: null, pupil: null };
+  var addressProblems = [];
+  function wholeNumber(name, high, what) {
+    if (!address.has(name)) return null;
+    var text = address.get(name);
+    var number = /^[0-9]+$/.test(text) ? Number(text) : NaN;
+    if (number >= 1 && number <= high) return number;
+    addressProblems.push('« ' + name + '=' + text + ' » (' + what + ')');
+    return null;
+  }
+  settings.series = wholeNumber('serie', 65535, 'la série est un nombre de 1 à 65535');
+  settings.level = wholeNumber('niveau', 3, 'le niveau est 1, 2 ou 3');
+  if (address.has('eleve')) settings.pupil = address.get('eleve');
+  if (scorm) {
+    if (scorm.series !== null) settings.series = scorm.series;
+    if (scorm.level !== null) settings.level = scorm.level;
+    if (scorm.pupil !== '') settings.pupil = scorm.pupil;
+  }
+  var programArguments = [];
+  if (settings.series !== null) programArguments.push('--serie', String(settings.series));
+  if (settings.level !== null) programArguments.push('--niveau', String(settings.level));
+  if (settings.pupil !== null) programArguments.push('--eleve', settings.pupil);
+  if (addressProblems.length > 0) {
+    fail('L\'adresse de la page demande ' + addressProblems.join(' et ') + ' : le programme ne démarre pas. ' +
+         'Corrigez l\'adresse (par exemple …/index.html?serie=42&niveau=2&eleve=Léa), puis rechargez la page.');
+  }
+
+  var record = pageRecord(settings);
+
   var moduleStarted = false;
   window.Module = {
+    arguments: programArguments,
+    // The program writes here only when it refuses to start: said on the page.
+    printErr: function (text) {
+      if (running) console.warn(text);
+      else fail('Le programme n\'a pas démarré : ' + String(text).replace(/^combustion: /, '') + '.');
+    },
     instantiateWasm: function (imports, receiveInstance) {
+      if (failed) return {};
       moduleBytes().then(function (bytes) {
         return WebAssembly.instantiate(bytes, imports);
       }).then(function (result) {
@@ -397,9 +446,10 @@ var WebPage = (function () {
   };
 
   // Offline: where a service worker may run (HTTPS, or this machine), it keeps the page's files.
-  // The page in one file has no other files to keep.
   window.addEventListener('load', function () {
-    if (typeof combustionWasm === 'string' || !window.isSecureContext || !('serviceWorker' in navigator)) return;
+    // The page in one file and the learning platform's page have no web app manifest: the one has
+    // no other files to keep, the platform serves the other.
+    if (!document.querySelector('link[rel="manifest"]') || !window.isSecureContext || !('serviceWorker' in navigator)) return;
     if (location.protocol !== 'https:' && location.protocol !== 'http:') return;
     navigator.serviceWorker.register('service-worker.js').catch(function () {});
   });
@@ -457,9 +507,10 @@ var WebPage = (function () {
       entryLine.textContent = cursorRow === 0 ? '' :
         'Ligne ' + cursorRow + ' : « ' + lines[cursorRow - 1] + ' », curseur en colonne ' + cursorColumn + '.';
     },
-    // The tone's numbers may come from the program; without them, the PC's bell above.
+    // The tone's numbers come from the program; without them, the last tone it gave.
     ringBell: function (frequency, seconds, level, rampSeconds) {
-      ringBell(frequency ? { frequency: frequency, seconds: seconds, level: level, rampSeconds: rampSeconds } : bell);
+      if (frequency) bell = { frequency: frequency, seconds: seconds, level: level, rampSeconds: rampSeconds };
+      ringBell(bell);
     },
     // A negative wait has no timer: only a key or a resize ends it. A key that came since the
     // last wait ends it at once.
@@ -476,7 +527,9 @@ var WebPage = (function () {
       });
     },
     programEnded: function () {
-      combustionScorm.end();  // SCORM: the unfinished equation is to be passed here
+      combustionScorm.end(unfinished);
+      unfinished = null;
+      record.programEnded();
       announce();
       ended = true;
       $('stage').hidden = true;
@@ -484,6 +537,7 @@ var WebPage = (function () {
       $('ended').hidden = false;
       announcer.textContent = 'Le programme est terminé.';
       $('restart').focus();
+      layout();
     },
     // From the drill: whether it waits for any key (the title, "BRAVO !", the stop's prompt), when
     // a tap on the screen gives it Entrée.
@@ -510,11 +564,26 @@ var WebPage = (function () {
       });
       screenMeaning.hidden = false;
     },
+    // From the drill: the teacher's record of this session as CSV (the header line, then a row
+    // per equation), which the page keeps with the tab's earlier sessions.
+    setRecord: function (csv) { record.sessionChanged(csv); },
+    // From the drill: the equation on the screen and the values typed for it, for the one a pupil
+    // leaves the page on.
+    equationShown: function (number) {
+      typed = { number: number, values: [null, null, null, null] };
+    },
+    valueTyped: function (slot, value) {
+      if (typed && slot >= 0 && slot < 4) typed.values[slot] = value;
+    },
+    // From the drill: an equation solved, or the one on the screen when the program stops.
+    equationRecorded: function (equation) {
+      if (equation.solved) {
+        typed = null;
+        combustionScorm.equationDone(equation);
+      } else {
+        unfinished = equation;
+      }
+    },
     started: startRunning,
   };
 })();
-
-// SCORM (scorm.js): the learning platform's session opens before the program runs and closes when
-// it ends or the page is left. Still to wire: these settings into the program, and
-// combustionScorm.equationDone for each equation the drill reports.
-var scormSettings = combustionScorm.start();
