@@ -24,18 +24,12 @@ const touch = { hasTouch: true, isMobile: true };
 
 // The page at the title in a context made with `options`; with `bilan`, the buttons under the
 // screen get one more, as the teacher's record will add.
-async function titleAt(options, { bilan = false } = {}) {
+async function titleAt(options) {
   const context = await newContext(browser, options);
-  if (bilan) {
-    await context.route(server.url, async (route) => {
-      const response = await route.fetch();
-      const html = (await response.text()).replace('<button type="button" class="stop"', '<button type="button">Bilan</button>\n$&');
-      await route.fulfill({ response, body: html });
-    });
-  }
   const page = await openPage(context, server.url);
   await waitForRow(page, 23, /Appuyez sur une touche/);
-  if (bilan) assert.equal(await page.locator('#controls button', { hasText: 'Bilan' }).count(), 1);
+  // The sizes below are with the teacher's "Bilan" among the buttons.
+  assert.equal(await page.locator('#controls button', { hasText: 'Bilan' }).count(), 1);
   return page;
 }
 
@@ -48,11 +42,9 @@ const inside = (box, viewport) =>
 const cases = [
   { name: 'phone upright', options: { viewport: { width: 390, height: 844 }, ...touch }, scale: 1 },
   { name: 'phone sideways', options: { viewport: { width: 844, height: 390 }, ...touch }, beside: true },
-  { name: 'phone sideways with a Bilan button', options: { viewport: { width: 844, height: 390 }, ...touch }, beside: true, bilan: true },
   { name: 'tablet upright', options: { viewport: { width: 820, height: 1180 }, ...touch }, scale: 2 },
   { name: 'tablet sideways', options: { viewport: { width: 1180, height: 820 }, ...touch }, beside: true },
   { name: 'desktop', options: { viewport: { width: 1366, height: 768 } }, scale: 3 },
-  { name: 'desktop with a Bilan button', options: { viewport: { width: 1366, height: 768 } }, scale: 3, bilan: true },
   // Zoom: the same window at 150 % and 200 %. The picture keeps its device pixels.
   { name: 'desktop at 150 %', options: { viewport: { width: 911, height: 512 }, deviceScaleFactor: 1.5 }, scale: 3 },
   { name: 'desktop at 200 %', options: { viewport: { width: 683, height: 384 }, deviceScaleFactor: 2 }, scale: 3 },
@@ -60,7 +52,7 @@ const cases = [
 
 for (const c of cases) {
   test(`the picture's size: ${c.name}`, async () => {
-    const page = await titleAt(c.options, { bilan: c.bilan });
+    const page = await titleAt(c.options);
     const g = await geometry(page);
     const where = JSON.stringify(g);
     assert.ok(Math.abs(g.canvas.height - g.canvas.width * 200 / 320) < 1, where);

@@ -75,10 +75,11 @@ export async function waitForRow(page, row, pattern) {
 }
 
 // The smallest whole coefficients of a CxHy + b O2 -> c CO2 + d H2O, read from the mirror's rows
-// 10 and 11 (the atom counts stand at columns 3 and 7 of row 11).
+// 10 and 11 (the atom counts stand at columns 3 and 7 of row 11; a coefficient carried right from
+// the previous equation stands in place of its letter).
 export async function coefficientsOnScreen(page) {
   const screen = await rows(page);
-  assert.match(screen[9], /^a C\s+H\s+\+b\s+O\s+->c\s+C O\s+\+d\s+H O/);
+  assert.match(screen[9], /^(a|\d+) C\s+H\s+\+(b|\d+)\s+O\s+->(c|\d+)\s+C O\s+\+(d|\d+)\s+H O/);
   const x = parseInt(screen[10].slice(2, 6), 10);
   const y = parseInt(screen[10].slice(6, 10), 10);
   const gcd = (p, q) => (q === 0 ? p : gcd(q, p % q));

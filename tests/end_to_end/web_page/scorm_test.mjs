@@ -2,7 +2,7 @@
 // for the platform in a parent page (scorm/platform.html) that frames the course, either the page's
 // link to the platform alone (scorm/course.html, driven from here as the page will drive it) or
 // the unzipped package's own page. Then the zip itself and its manifest.
-// Usage: node scorm_test.mjs SITE_FOLDER
+// Usage: node scorm_test.mjs PLATFORM_SITE_FOLDER (the build's scorm-site)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -170,8 +170,12 @@ test('the package: a manifest xmllint accepts, one SCO listing every file of the
   assert.deepEqual(listed, names.filter((name) => name !== 'imsmanifest.xml'));
   // The page's source archive goes with it into the platform, when the build made one.
   const source = readdirSync(site).filter((name) => /^combustion-.*-source\.tar\.gz$/.test(name));
-  assert.deepEqual(names, [...source, 'combustion.js', 'combustion.wasm', 'icon-192.png', 'icon-512.png',
+  assert.deepEqual(names, [...source, 'combustion.js', 'combustion.wasm', 'icon-192.png',
                            'icons/icon-192.png', 'imsmanifest.xml', 'index.html'].sort());
+  // Its page names no web app manifest, without which it registers no service worker.
+  const index = readFileSync(join(work, 'package', 'index.html'), 'utf8');
+  assert.doesNotMatch(index, /<link rel="manifest"|href="[^"]*\.webmanifest"/);
+  assert.match(index, /if \(!document\.querySelector\('link\[rel="manifest"\]'\)/);
 
   // The same folder gives the same bytes, whatever its files' times.
   const later = new Date(Date.now() + 3600 * 1000);
@@ -397,6 +401,76 @@ test("the package's page in a platform: the session opens before the program pla
   assert.equal((await calls(page)).at(-1).name, 'LMSFinish');
   await leave(page);
   assert.equal(await countOf(page, 'LMSFinish'), 1);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Answers the prompts on row 14 of the framed page until BRAVO shows on row 18, reading the
+// compound from rows 10 and 11; the values typed are returned, a, b, c, d ('' for a slot whose
+// right answer was carried from the previous equation and not asked).
+async function solveFramed(page, frame) {
+  const row = (index) => frame.evaluate((i) => document.querySelectorAll('#screen-text > div')[i].textContent, index);
+  await frame.waitForFunction(() => /^[abcd]= ?\?/.test(document.querySelectorAll('#screen-text > div')[13].textContent), null, { timeout });
+  const atoms = await row(10);
+  const x = parseInt(atoms.slice(2, 6), 10);
+  const y = parseInt(atoms.slice(6, 10), 10);
+  const gcd = (p, q) => (q === 0 ? p : gcd(q, p % q));
+  const a = 4, c = 4 * x, d = 2 * y, b = (2 * c + d) / 2;
+  const g = gcd(gcd(a, b), gcd(c, d));
+  const answers = { a: a / g, b: b / g, c: c / g, d: d / g };
+  const typed = { a: '', b: '', c: '', d: '' };
+  for (let asked = 0; asked <= 4; ++asked) {
+    await frame.waitForFunction(() => {
+      const all = document.querySelectorAll('#screen-text > div');
+      return /^[abcd]= ?\?/.test(all[13].textContent) || /BRAVO !/.test(all[17].textContent);
+    }, null, { timeout });
+    if (/BRAVO !/.test(await row(17))) return [typed.a, typed.b, typed.c, typed.d];
+    const letter = (await row(13))[0];
+    typed[letter] = String(answers[letter]);
+    await page.keyboard.type(String(answers[letter]));
+    await page.keyboard.press('Enter');
+    await frame.waitForFunction((l) => !document.querySelectorAll('#screen-text > div')[13].textContent.startsWith(l + '='), letter, { timeout });
+  }
+  throw new Error('right answers are asked once');
+}
+
+test("the package's page in a platform, played: two equations by keys give their interactions, the score and completed", async () => {
+  const page = await openPlatform();
+  const settings = launchData.replace(/objectif=\d+/, 'objectif=2') + ';serie=42;niveau=2';
+  const frame = await launch(page, { launch_data: settings, core: { student_name: 'Martin, Léa' } }, {}, '/package/index.html');
+  await frame.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  await frame.focus('#console');
+  await page.keyboard.press('x');
+  const solved = [];
+  for (let equation = 1; equation <= 2; ++equation) {
+    const from = (await calls(page)).length;
+    const typed = await solveFramed(page, frame);
+    await page.waitForFunction((n) => window.calls.slice(n).some((call) => call.name === 'LMSCommit'), from, { timeout });
+    const made = await since(page, from);
+    const prefix = `cmi.interactions.${equation - 1}.`;
+    assert.equal(made.values[prefix + 'id'], `eq${equation}`);
+    assert.equal(made.values[prefix + 'type'], 'fill-in');
+    assert.equal(made.values[prefix + 'student_response'], typed.join(','));
+    assert.equal(made.values[prefix + 'result'], 'correct');
+    assert.match(made.values[prefix + 'latency'], /^0000:\d\d:\d\d\.00$/);
+    assert.equal(made.values['cmi.core.score.raw'], String(50 * equation));
+    assert.equal(made.values['cmi.suspend_data'], `resolues=${equation}`);
+    assert.equal(made.names.at(-1), 'LMSCommit');
+    solved.push(made);
+    if (equation === 1) await page.keyboard.press('Space');
+  }
+  assert.equal(solved[0].values['cmi.core.lesson_status'], undefined);
+  assert.equal(solved[1].values['cmi.core.lesson_status'], 'completed');
+  assert.equal(solved[1].values['cmi.core.exit'], '');
+  // The teacher's series and level, and the platform's name for the pupil, reached the program's record.
+  await frame.click('#show-record');
+  const row = await frame.$$eval('#record-rows tr', (rows) => rows.map((tr) => tr.textContent));
+  assert.equal(row.length, 2);
+  assert.match(await frame.textContent('#record-about'), /Élève : Martin, Léa, série 42, niveau 2/);
+  const kept = await page.evaluate(() => window.kept());
+  assert.equal(kept.core.lesson_status, 'completed');
+  assert.equal(kept.core.score.raw, '100');
+  assert.equal(await statusText(frame), null);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
