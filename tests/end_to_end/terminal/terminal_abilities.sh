@@ -21,31 +21,52 @@ start() {
 }
 quoted_program=$(printf '%q' "$program")
 
-# The cells the terminal shows in reverse video (R) or underlined (U), as row,column,R|U, counted
-# from 1; the attributes carry over from line to line in tmux's capture.
+# The cells that show a cursor, as row,column,B|U counted from 1: B where the cell's background
+# (after reverse video) is not the one most cells have, U where it is underlined; "!" after the
+# mark when its foreground and background are the same colour. The attributes carry over from
+# line to line in tmux's capture.
 marked_cells() {
     tmux_ capture-pane -p -e -N -t "$session" | perl -CS -ne '
-        BEGIN { our ($reverse, $underline, $row) = (0, 0, 0) }
+        BEGIN { our ($fg, $bg, $reverse, $underline, $row) = ("f", "b", 0, 0, 0); our @cells; our %backgrounds }
         chomp; $row++; my $column = 0;
         while (/\G(?:\e\[([0-9;:]*)m|(.))/gcs) {
             if (defined $1) {
                 my @p = split /;/, $1; @p = (0) unless @p;
                 for (my $i = 0; $i < @p; $i++) {
                     my $x = $p[$i] eq "" ? 0 : $p[$i];
-                    if ($x eq "38" || $x eq "48") { $i += ($p[$i + 1] // 0) == 5 ? 2 : 4; next }
-                    if ($x eq "0") { $reverse = 0; $underline = 0 }
+                    if ($x eq "38" || $x eq "48") {
+                        my $n = ($p[$i + 1] // 0) == 5 ? 2 : 4;
+                        my $color = join(":", @p[$i + 1 .. $i + $n]);
+                        if ($x eq "38") { $fg = $color } else { $bg = $color }
+                        $i += $n; next;
+                    }
+                    if ($x eq "0") { ($fg, $bg, $reverse, $underline) = ("f", "b", 0, 0) }
                     elsif ($x eq "7") { $reverse = 1 } elsif ($x eq "27") { $reverse = 0 }
                     elsif ($x =~ /^4(:[1-5])?$/) { $underline = 1 } elsif ($x eq "24" || $x eq "4:0") { $underline = 0 }
+                    elsif ($x =~ /^(3|9)[0-7]$/) { $fg = $x } elsif ($x eq "39") { $fg = "f" }
+                    elsif ($x =~ /^(4|10)[0-7]$/) { $bg = $x } elsif ($x eq "49") { $bg = "b" }
                 }
             } else {
                 $column++;
-                print "$row,$column,", ($reverse ? "R" : "U"), "\n" if $reverse || $underline;
+                # Colours named by their role, so that 31 and 41 are both "red".
+                my ($f, $b) = map { my $c = $_; $c =~ s/^(?:3|4)([0-7])$/$1/; $c =~ s/^(?:9|10)([0-7])$/1$1/; $c } ($fg, $bg);
+                ($f, $b) = ($b eq "b" ? "B" : $b, $f eq "f" ? "F" : $f) if $reverse;
+                push @cells, [$row, $column, $f, $b, $underline];
+                $backgrounds{$b}++;
+            }
+        }
+        END {
+            my ($usual) = sort { $backgrounds{$b} <=> $backgrounds{$a} } keys %backgrounds;
+            for my $c (@cells) {
+                my ($r, $col, $f, $b, $u) = @$c;
+                my $mark = $u ? "U" : $b ne $usual ? "B" : next;
+                print "$r,$col,$mark", ($f eq $b ? "!" : ""), "\n";
             }
         }' | tr '\n' ' ' | sed 's/ $//'
 }
 
 # What is wrong with the one cursor the user sees, or nothing. $1: the drawn block expected at $3
-# (R, U or none); $2: the terminal's own cursor (hidden, or shown at $3); $3: row,column.
+# (B, U or none); $2: the terminal's own cursor (hidden, or shown at $3); $3: row,column.
 cursor_problem() {
     local marks terminal
     marks=$(marked_cells)
@@ -55,7 +76,7 @@ cursor_problem() {
     if [ "$1" = none ]; then
         [ -z "$marks" ] || { echo "no block expected, the pane shows $marks"; return; }
     else
-        [ "$marks" = "$3,$1" ] || { echo "block $1 expected at $3 alone, the pane shows '$marks'"; return; }
+        [ "$marks" = "$3,$1" ] || { echo "block $1 expected at $3 alone, in two colours, the pane shows '$marks'"; return; }
     fi
     if [ "$2" = hidden ]; then
         [ "$flag" = 0 ] || echo "the terminal's cursor is visible at $((y + 1)),$((x + 1))"
@@ -97,19 +118,35 @@ press_until_exit() {
 }
 
 # 1 and 2: the cursor on each terminal type, at the title (no entry: hidden, or on the last cell
-# of the grid where it cannot be hidden), in an entry in overtype and in insert mode (the drawn
-# block where the terminal shows its shape, else its own cursor on the cell); after the stop,
-# nothing of the program left on the screen.
-#   TERM            title   overtype block, cursor   insert block, cursor
+# of the grid where it cannot be hidden), and in an entry on each kind of cell: a blank the prompt
+# wrote, a typed character, the same in insert mode, a blank left by a clear after "Redo from
+# start" and one that a scroll brought in. In overtype it is the drawn block in two colours where
+# the terminal shows it and can hide its own cursor, else the terminal's own cursor on the cell
+# with nothing drawn under it; the same in insert mode with an underline. After the stop, nothing
+# of the program left on the screen.
+#   TERM             title   overtype block, cursor   insert block, cursor
 cursor_table="
-    linux           hidden  R hidden                 none cell
-    ansi            last    R cell                   none cell
-    vt100           last    R cell                   U cell
-    xterm           hidden  R hidden                 U hidden
-    screen          hidden  R hidden                 U hidden
-    tmux-256color   hidden  R hidden                 U hidden
-    xterm-256color  hidden  R hidden                 U hidden"
-entry_cell=14,6  # after "a= ? "
+    linux            hidden  B hidden                 none cell
+    ansi             last    none cell                none cell
+    vt100            last    none cell                none cell
+    xterm            hidden  B hidden                 U hidden
+    screen           hidden  B hidden                 U hidden
+    screen-256color  hidden  B hidden                 U hidden
+    tmux-256color    hidden  B hidden                 U hidden
+    xterm-256color   hidden  B hidden                 U hidden"
+# The last row that holds a prompt.
+prompt_row() { pane | grep -n '^a= ?' | tail -1 | cut -d: -f1; }
+# A wrong entry, then its message and the next prompt, which may stand on older text.
+redo_from_start() {
+    local deadline=$((SECONDS + 10))
+    tmux_ send-keys -t "$session" -l '2,5'
+    await_row "$(prompt_row)" '^a= \? 2,5' 10
+    tmux_ send-keys -t "$session" Enter
+    until row "$(prompt_row)" | grep -Evq '^a= \? 2,5'; do
+        [ "$SECONDS" -le "$deadline" ] || fail "no new prompt after \"Redo from start\""
+        sleep 0.1
+    done
+}
 while read -r term title full_block full_cursor half_block half_cursor; do
     [ -n "$term" ] || continue
     start "cursor-$term" 40 25 "$quoted_program" "$term"
@@ -121,9 +158,22 @@ while read -r term title full_block full_cursor half_block half_cursor; do
     fi
     tmux_ send-keys -t "$session" Space
     await_row 14 '^a= \? *$' 15
-    await_cursor "$term overtype" "$full_block" "$full_cursor" "$entry_cell"
+    await_cursor "$term, a blank after the prompt" "$full_block" "$full_cursor" 14,6
+    tmux_ send-keys -t "$session" -l 12
+    tmux_ send-keys -t "$session" Left
+    await_row 14 '^a= \? 12 *$' 10
+    await_cursor "$term, a typed character" "$full_block" "$full_cursor" 14,7
     tmux_ send-keys -t "$session" IC
-    await_cursor "$term insert" "$half_block" "$half_cursor" "$entry_cell"
+    await_cursor "$term, insert mode" "$half_block" "$half_cursor" 14,7
+    tmux_ send-keys -t "$session" IC Escape
+    await_row 14 '^a= \? *$' 10
+    # The prompts go to rows 17, 20 and 23 (over the note's text), then the window scrolls.
+    for place in "17 a cleared blank after \"Redo from start\"" "20 the same again" "23 a character of the note" \
+                 "24 a blank the scroll brought in"; do
+        redo_from_start
+        [ "$(prompt_row)" = "${place%% *}" ] || fail "$term: the prompt is on row $(prompt_row), not ${place%% *}"
+        await_cursor "$term, ${place#* }" "$full_block" "$full_cursor" "${place%% *},6"
+    done
     tmux_ send-keys -t "$session" C-c
     await_text 'Hit any key to return to system' 10
     press_until_exit
@@ -146,7 +196,7 @@ await_raw_mode
 tmux_ send-keys -t "$session" Space
 tmux_ send-keys -t "$session" -l 12
 await_row 14 '^12 *$' 15
-await_cursor "redirected entry" R hidden 14,3
+await_cursor "redirected entry" B hidden 14,3
 tmux_ send-keys -t "$session" C-t
 await_row 25 '^1 +2 +3 +4 +5 *$' 10
 [ "$(pane | grep -c '[^ ]')" = 2 ] || fail "more on the display than the echo and the key labels"
@@ -203,6 +253,6 @@ esac
 [ -z "$(row 1 | tr -d ' \n')" ] || fail "the frame holds text"
 tmux_ send-keys -t "$session" Space
 await_row 17 '^     a= \? *$' 15
-await_cursor "large entry" R hidden 17,11
+await_cursor "large entry" B hidden 17,11
 
 echo "terminal_abilities: passed"

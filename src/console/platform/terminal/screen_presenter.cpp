@@ -32,15 +32,39 @@ std::optional<EntryCursor> entryCursorOf(const VideoAdapter& video, int rows, in
     return std::nullopt;
 }
 
+// Glyphs with no pixel set, whose foreground nothing shows.
+bool blankGlyph(std::uint8_t character) { return character == 0x00 || character == ' ' || character == 0xFF; }
+
 }  // namespace
+
+CellPixels cellPixelsOf(const Cell& cell, bool drawBlock) {
+    constexpr std::uint8_t cursorPixel = 3;
+    if (!drawBlock || cell.cursorOverlay == 0) return CellPixels{cell.foreground, cell.background, CursorMark::none};
+    const auto xored = [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel ^ cursorPixel); };
+    if ((cell.cursorOverlay & upperHalf) == 0) {
+        return CellPixels{xored(cell.background), cell.background, CursorMark::underline};
+    }
+    // A blank's foreground is free: the one a character typed there would take under the block,
+    // so that the pair stays readable where the terminal's colours are few.
+    const std::uint8_t foreground = blankGlyph(cell.character) ? cell.background : xored(cell.foreground);
+    return CellPixels{foreground, xored(cell.background), CursorMark::block};
+}
+
+TerminalColorPair terminalPairOfCell(std::uint32_t foreground, std::uint32_t background, CursorMark mark,
+                                     ColorDepth depth, TerminalPalette palette) {
+    if (mark != CursorMark::block) return terminalPairOf(foreground, background, depth, palette);
+    const TerminalColorPair reversed = terminalPairOf(background, foreground, depth, palette);
+    return TerminalColorPair{reversed.background, reversed.foreground};
+}
 
 ScreenPresenter::ScreenPresenter(ColorDepth depth, CursorAbilities cursor, TerminalPalette palette)
     : depth_(depth), cursorAbilities_(cursor), palette_(palette) {}
 
-TerminalColorPair ScreenPresenter::colorsOf(std::uint32_t foreground, std::uint32_t background) {
-    const auto key = std::pair(foreground, background);
+TerminalColorPair ScreenPresenter::colorsOf(std::uint32_t foreground, std::uint32_t background, CursorMark mark) {
+    const bool block = mark == CursorMark::block;
+    const auto key = std::tuple(foreground, background, block);
     if (const auto found = chosenColors_.find(key); found != chosenColors_.end()) return found->second;
-    const TerminalColorPair chosen = terminalPairOf(foreground, background, depth_, palette_);
+    const TerminalColorPair chosen = terminalPairOfCell(foreground, background, mark, depth_, palette_);
     chosenColors_.emplace(key, chosen);
     return chosen;
 }
@@ -75,18 +99,20 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
         left_ = (columns - columnsShown) / 2;
     }
     gridShown_ = !tooSmall;
-    std::optional<EntryCursor> entry;
+    const std::optional<EntryCursor> entry =
+        tooSmall ? std::nullopt : entryCursorOf(video, rowsShown, columnsShown);
+    const CursorPlan plan = planCursor(cursorAbilities_, entry ? std::optional(entry->shape) : std::nullopt);
     if (tooSmall) {
         if (everything_) drawTooSmallMessage(lines, columns);
     } else {
-        entry = entryCursorOf(video, rowsShown, columnsShown);
         for (int row = 1; row <= rowsShown; ++row) {
             for (int column = 1; column <= columnsShown; ++column) {
                 const Cell& cell = video.cell(row, column);
+                const CellPixels pixels = cellPixelsOf(cell, plan.drawBlock);
                 const TerminalColorPair colors =
-                    colorsOf(video.rgbOfPixel(cell.foreground), video.rgbOfPixel(cell.background));
+                    colorsOf(video.rgbOfPixel(pixels.foreground), video.rgbOfPixel(pixels.background), pixels.mark);
                 const Shown wanted{unicodeOfCodePage437(cell.character), colors.foreground, colors.background,
-                                   cell.cursorOverlay, true};
+                                   pixels.mark, true};
                 Shown& current = shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
                 if (wanted == current) continue;
                 drawCell(row, column, wanted);
@@ -94,7 +120,6 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
             }
         }
     }
-    const CursorPlan plan = planCursor(cursorAbilities_, entry ? std::optional(entry->shape) : std::nullopt);
     if (entry) {
         placeCursor(plan, top_ + entry->row - 1, left_ + entry->column - 1);
     } else if (tooSmall) {
@@ -121,15 +146,10 @@ void ScreenPresenter::placeCursor(const CursorPlan& plan, int row, int column) {
 }
 
 void ScreenPresenter::drawCell(int row, int column, const Shown& shown) {
-    // The block cursor is an XOR of the whole cell or of its lower half: reverse video and an
-    // underline show the two shapes while keeping the character, where the terminal shows them
-    // (otherwise its own cursor stands on the cell).
+    // The block's colours are its XOR's; without colours, reverse video shows it.
     attr_t attributes = A_NORMAL;
-    if ((shown.cursor & upperHalf) != 0) {
-        if (cursorAbilities_.reverseShows) attributes |= A_REVERSE;
-    } else if ((shown.cursor & lowerHalf) != 0) {
-        if (cursorAbilities_.underlineShows) attributes |= A_UNDERLINE;
-    }
+    if (shown.mark == CursorMark::underline) attributes |= A_UNDERLINE;
+    if (shown.mark == CursorMark::block && depth_ == ColorDepth::none) attributes |= A_REVERSE;
     int pair = pairFor(shown.foreground, shown.background);
     const wchar_t text[2] = {static_cast<wchar_t>(shown.glyph), L'\0'};
     cchar_t character;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "console/platform/terminal/terminal_colors.h"
@@ -11,6 +12,23 @@
 #include "console/platform/video_adapter.h"
 
 namespace console::platform {
+
+// What a cell shows on the terminal, in the adapter's pixel values: the block cursor, where it is
+// drawn, as the XOR of pixel value 3 over the whole cell, and its lower half, which a terminal
+// cannot draw, as an underline in the colour the XOR gives the lower half's background.
+enum class CursorMark { none, block, underline };
+struct CellPixels {
+    std::uint8_t foreground = 0;
+    std::uint8_t background = 0;
+    CursorMark mark = CursorMark::none;
+    friend bool operator==(const CellPixels&, const CellPixels&) = default;
+};
+CellPixels cellPixelsOf(const Cell& cell, bool drawBlock);
+// The terminal's colours for a cell whose pixels show `foreground` and `background` (0xRRGGBB).
+// The block's are chosen the other way round and exchanged: where the terminal's colours are
+// few, the block is then the readable pair of the text around it reversed, as the XOR has it.
+TerminalColorPair terminalPairOfCell(std::uint32_t foreground, std::uint32_t background, CursorMark mark,
+                                     ColorDepth depth, TerminalPalette palette);
 
 // Shows the adapter's cells on the ncurses screen, centred, in a frame of the border colour,
 // sending only the cells that changed, with one cursor where the entry line has its block. Works
@@ -36,7 +54,7 @@ private:
         char32_t glyph = 0;
         int foreground = -1;
         int background = -1;
-        std::uint8_t cursor = 0;
+        CursorMark mark = CursorMark::none;
         bool valid = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
@@ -46,7 +64,7 @@ private:
     void fillWith(int background);
     void placeCursor(const CursorPlan& plan, int row, int column);
     int pairFor(int foreground, int background);
-    TerminalColorPair colorsOf(std::uint32_t foreground, std::uint32_t background);
+    TerminalColorPair colorsOf(std::uint32_t foreground, std::uint32_t background, CursorMark mark);
 
     ColorDepth depth_;
     CursorAbilities cursorAbilities_;
@@ -54,7 +72,7 @@ private:
     TerminalPalette palette_;
     std::map<std::pair<int, int>, int> pairs_;
     // The screen uses a handful of colour pairs, and choosing one weighs every pair.
-    std::map<std::pair<std::uint32_t, std::uint32_t>, TerminalColorPair> chosenColors_;
+    std::map<std::tuple<std::uint32_t, std::uint32_t, bool>, TerminalColorPair> chosenColors_;
     std::uint64_t presentedChange_ = 0;
     bool everything_ = true;
     bool repaint_ = false;

@@ -62,13 +62,13 @@ CursorAbilities cursorAbilitiesOfTerminal(bool colorsInUse) {
         const char* value = stringCapability(name);
         return value != nullptr && value[0] != '\0';
     };
-    // The attribute bits of no_color_video, as terminfo numbers them.
+    // The underline bit of no_color_video, as terminfo numbers the attributes.
     constexpr int underlineBit = 2;
-    constexpr int reverseBit = 4;
     const int forbidden = colorsInUse ? std::max(tigetnum("ncv"), 0) : 0;
     CursorAbilities abilities;
     abilities.canHide = present("civis");
-    abilities.reverseShows = present("rev") && (forbidden & reverseBit) == 0;
+    // In colour the block is drawn in the colours of its XOR, with no attribute to be forbidden.
+    abilities.blockShows = colorsInUse || present("rev");
     abilities.underlineShows = present("smul") && (forbidden & underlineBit) == 0;
     const char* normal = stringCapability("cnorm");
     const char* veryVisible = stringCapability("cvvis");
@@ -95,12 +95,10 @@ CursorPlan planCursor(const CursorAbilities& abilities, std::optional<CursorShap
         return plan;
     }
     const bool full = *entry == CursorShape::fullBlock;
-    plan.drawBlock = full ? abilities.reverseShows : abilities.underlineShows;
+    plan.drawBlock = abilities.canHide && (full ? abilities.blockShows : abilities.underlineShows);
     plan.onEntryCell = true;
     if (!plan.drawBlock) {
         plan.terminalCursor = full && abilities.twoShapes ? TerminalCursor::veryVisible : TerminalCursor::normal;
-    } else if (!abilities.canHide) {
-        plan.terminalCursor = TerminalCursor::normal;
     }
     return plan;
 }

@@ -21,7 +21,7 @@ std::string capabilityBytes(std::initializer_list<const char*> names);
 // colour pairs, so the attributes that its no_color_video forbids are lost.
 struct CursorAbilities {
     bool canHide = true;         // civis
-    bool reverseShows = true;    // the full block, drawn as reverse video
+    bool blockShows = true;      // the full block, drawn in the colours its XOR gives, else in reverse video
     bool underlineShows = true;  // the lower half, drawn as an underline
     bool twoShapes = true;       // cvvis and cnorm: a very visible and a normal cursor
 };
@@ -30,8 +30,9 @@ CursorAbilities cursorAbilitiesOfTerminal(bool colorsInUse);
 std::optional<CursorAbilities> cursorAbilitiesOfType(const char* term);
 
 // How the one cursor the user sees is shown: the drawn block where the terminal can show its
-// shape, else the terminal's own cursor on that cell; a cursor that cannot be hidden waits on the
-// grid's last cell while no entry waits.
+// shape and hide its own cursor, else the terminal's own cursor on that cell with no block under
+// it (a terminal draws its cursor by inverting the cell, which would undo the block); a cursor
+// that cannot be hidden waits on the grid's last cell while no entry waits.
 enum class TerminalCursor { hidden, normal, veryVisible };
 struct CursorPlan {
     bool drawBlock = false;

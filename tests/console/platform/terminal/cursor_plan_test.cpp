@@ -8,13 +8,13 @@ namespace console::platform {
 namespace {
 
 // The one cursor of each terminal type, from its database entry: outside an entry, in overtype
-// (full block) and in insert mode (lower half). The end-to-end test shows the same in tmux; cons25
-// is only here, as tmux does not follow its cursor sequences.
+// (full block) and in insert mode (lower half). A cursor that cannot be hidden is the cursor, with
+// no block under it. The end-to-end test shows the same in tmux; cons25 is only here, as tmux does
+// not follow its cursor sequences.
 TEST(CursorPlan, OneCursorOnEveryTerminalType) {
     constexpr CursorPlan hidden{};
     constexpr CursorPlan lastCell{false, TerminalCursor::normal, false};
     constexpr CursorPlan block{true, TerminalCursor::hidden, true};
-    constexpr CursorPlan blockUnderItsCursor{true, TerminalCursor::normal, true};
     constexpr CursorPlan ownCursor{false, TerminalCursor::normal, true};
     constexpr CursorPlan ownBlockCursor{false, TerminalCursor::veryVisible, true};
     struct Case {
@@ -24,10 +24,10 @@ TEST(CursorPlan, OneCursorOnEveryTerminalType) {
     const Case cases[] = {
         // Underline is lost with colours: its own underline-shaped cursor in insert mode.
         {"linux", hidden, block, ownCursor},
-        // Cannot hide its cursor, nor underline in colour.
-        {"ansi", lastCell, blockUnderItsCursor, ownCursor},
-        {"vt100", lastCell, blockUnderItsCursor, blockUnderItsCursor},
-        // Neither reverse with colours nor underline, nor hiding; two cursor shapes.
+        // Cannot hide its cursor.
+        {"ansi", lastCell, ownCursor, ownCursor},
+        {"vt100", lastCell, ownCursor, ownCursor},
+        // Nor this one, which has two cursor shapes.
         {"cons25", lastCell, ownBlockCursor, ownCursor},
         {"xterm", hidden, block, block},
         {"screen", hidden, block, block},
