@@ -42,6 +42,8 @@ int run(const app::Options& options) {
         }
     }
     const platform::FrontEndRequest request{.window = options.window};
+    // Made first, so that it goes last: the line of a failure to write standard output, which it
+    // writes as it goes, comes once the front end has given the terminal back.
     std::unique_ptr<platform::StandardStreams> processStreams;
     try {
         processStreams = platform::openStandardStreams(request);

@@ -188,6 +188,24 @@ await_text 'exit=1' 15
 tmux_ capture-pane -p -J -t "$session" | grep -Eq '^combustion: Input past end of file in module COMBUSTN at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
     fail "no report on standard error"
 
+# A standard output that cannot be written, with the keys from the terminal: full, closed, or a
+# pipe whose reader is gone (the program starts half a second later). The program's line on
+# standard error stays on the screen once the terminal is put back, and the status is 1.
+n=0
+while IFS='|' read -r redirection reason; do
+    [ -n "$redirection" ] || continue
+    n=$((n + 1))
+    start "unwritable-$n" 60 25 "{ sleep 0.5; $quoted_program $redirection; echo status=\$? >&2; } 3>&1 | true" xterm-256color
+    await_text 'exit=' 15
+    tmux_ capture-pane -p -J -t "$session" | grep -Fxq "combustion: impossible d'écrire sur la sortie standard : $reason" ||
+        fail "standard output $redirection: the message is not on the screen"
+    pane | grep -q '^status=1$' || fail "standard output $redirection: the status is not 1"
+done <<'END'
+>/dev/full|No space left on device
+>&-|Bad file descriptor
+>&3|Broken pipe
+END
+
 # 4: only standard output redirected, standard error closed: the display on the controlling
 # terminal shows what acts on it (the screen cleared, the echo and its cursor at row 14, column 1
 # where locate left the display's cursor, the key labels) and nothing that went to the file.

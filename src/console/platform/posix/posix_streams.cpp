@@ -158,10 +158,13 @@ PosixStreams::~PosixStreams() {
     try {
         flush();
     } catch (const ProgramStop&) {
-        // Already reported on standard error; nothing more can be done while unwinding.
+        // Its line is written below; nothing more can be done while unwinding.
     }
     removeStopHandlers();
     streamsOfHandlers.store(nullptr);
+    if (!failureLine_.empty()) {
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, failureLine_.data(), failureLine_.size());
+    }
 }
 
 ReadResult PosixStreams::readByte() {
@@ -252,9 +255,7 @@ void PosixStreams::failOutput(int error) {
     outputFailed_ = true;
     // Nothing more is buffered: every later write comes to write(), which drops it.
     putArea(output_.data(), output_.data());
-    const std::string message =
-        std::string("combustion: impossible d'écrire sur la sortie standard : ") + std::strerror(error) + "\n";
-    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, message.data(), message.size());
+    failureLine_ = std::string("combustion: impossible d'écrire sur la sortie standard : ") + std::strerror(error) + "\n";
     throw ProgramStop{1};
 }
 

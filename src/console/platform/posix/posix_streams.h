@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/platform/standard_streams.h"
@@ -16,6 +17,10 @@ namespace console::platform {
 // While it exists, every signal whose default action ends the process writes the teacher's record
 // (writeRecordForSignal) and what standard output has pending, and then ends the process by that
 // same signal.
+//
+// A failure to write standard output ends the program with status 1 (ProgramStop), and its one
+// line goes to standard error when the streams are destroyed: after the front end that held the
+// terminal, so that the line stays on the user's screen.
 class PosixStreams : public StandardStreams {
 public:
     PosixStreams();
@@ -38,7 +43,7 @@ public:
     bool writePendingForSignal(int signal) noexcept;
 
 private:
-    // Reports the failure to write standard output (status 1, one line on standard error).
+    // The failure to write standard output: its line kept for the destructor, then ProgramStop{1}.
     [[noreturn]] void failOutput(int error);
 
     bool inputIsTerminal_ = false;
@@ -54,6 +59,7 @@ private:
     std::array<char, 65536> output_{};
     std::atomic<bool> flushing_{false};
     bool outputFailed_ = false;
+    std::string failureLine_;
 };
 
 }  // namespace console::platform
