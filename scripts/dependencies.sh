@@ -25,8 +25,9 @@ ensure_packages() {
 # draws the window's icon.
 build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev libstb-dev pkg-config librsvg2-bin)
 # clang and its sanitizer runtimes for the second build.
-# Xvfb, xauth, xdotool and setxkbmap for the test of a real window; python3 reads the record back.
-test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils python3)
+# Xvfb, xauth, xdotool, setxkbmap, xwininfo and openbox for the tests of a real window, with a
+# window manager and without; python3 reads the record back.
+test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils x11-utils openbox python3)
 # The browser front end: Emscripten (it brings node and node-acorn), the 8 x 8 font of the
 # picture, googletest's sources for the unit tests under node, rsvg-convert for the page's icons;
 # chromium for the page's tests.

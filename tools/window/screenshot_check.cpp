@@ -1,8 +1,11 @@
 // Compares a window on an X server's screen with a picture the program saved: the screen as an
-// XWD file (Xvfb -fbdir), the picture as a 320 x 200 PNG. The window must show the picture scaled
-// by the largest whole factor that fits, centred in a letterbox of one colour. With a row and a
-// character code, that row of the picture must also show the character's glyph somewhere.
-//   window_screenshot_check SCREEN.xwd PICTURE.png X Y WIDTH HEIGHT [ROW CODE]
+// XWD file (Xvfb -fbdir), the picture as a PNG at the scale the window showed. The window must show
+// the picture at the largest whole factor that fits, in square pixels or the 4:3 shape, centred in
+// a letterbox of one colour, pixel for pixel as saved. With a row and a character code, that row of
+// the picture must also show the character's glyph somewhere (square pixels only). With --pointer,
+// the mouse pointer's sprite drawn at that place of the screen (a window manager gives the window
+// one) is left out.
+//   window_screenshot_check [--pointer X Y] SCREEN.xwd PICTURE.png X Y WIDTH HEIGHT [ROW CODE]
 
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +18,6 @@
 #include "console/platform/picture/picture.h"
 #include "console/platform/window/window_layout.h"
 #include "support/png_file.h"
-#include "support/window_pixels.h"
 
 namespace {
 
@@ -89,11 +91,12 @@ std::vector<bool> glyphOf(std::uint8_t code) {
     return set;
 }
 
-bool rowShowsGlyph(const test_support::RgbImage& picture, int row, std::uint8_t code) {
+bool rowShowsGlyph(const test_support::RgbImage& picture, int factor, int row, std::uint8_t code) {
     const std::vector<bool> glyph = glyphOf(code);
     for (int column = 0; column < 40; ++column) {
         const auto at = [&](int x, int y) {
-            return picture.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * pictureWidth + 8 * column + x)];
+            return picture.pixels[static_cast<std::size_t>(factor * (8 * (row - 1) + y) * picture.width +
+                                                           factor * (8 * column + x))];
         };
         const std::uint32_t background = at(7, 7);
         bool match = true;
@@ -106,8 +109,21 @@ bool rowShowsGlyph(const test_support::RgbImage& picture, int row, std::uint8_t 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* program = argv[0];
+    // The pointer's sprite: at most 32 x 32 pixels around its hot spot.
+    int pointerX = -1000;
+    int pointerY = -1000;
+    if (argc >= 4 && std::string(argv[1]) == "--pointer") {
+        pointerX = std::atoi(argv[2]);
+        pointerY = std::atoi(argv[3]);
+        argc -= 3;
+        argv += 3;
+    }
+    const auto underPointer = [&](int x, int y) {
+        return x >= pointerX - 16 && x < pointerX + 32 && y >= pointerY - 16 && y < pointerY + 32;
+    };
     if (argc != 7 && argc != 9) {
-        std::fprintf(stderr, "usage: %s SCREEN.xwd PICTURE.png X Y WIDTH HEIGHT [ROW CODE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--pointer X Y] SCREEN.xwd PICTURE.png X Y WIDTH HEIGHT [ROW CODE]\n", program);
         return 2;
     }
     Screen screen;
@@ -116,8 +132,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const test_support::RgbImage picture = test_support::readPng(argv[2]);
-    if (picture.width != pictureWidth || picture.height != pictureHeight) {
-        std::fprintf(stderr, "%s: not a 320 x 200 picture\n", argv[2]);
+    const int factor = picture.width / pictureWidth;
+    const bool fourThirds = picture.height == pictureAreaHeight(factor, true);
+    if (factor < 1 || picture.width != factor * pictureWidth || picture.height != pictureAreaHeight(factor, fourThirds)) {
+        std::fprintf(stderr, "%s: %d x %d is not the picture at a whole factor\n", argv[2], picture.width, picture.height);
         return 2;
     }
     const int left = std::atoi(argv[3]);
@@ -128,13 +146,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window is not on the screen\n");
         return 2;
     }
-    const PictureLayout layout = pictureLayout(width, height, false);
+    const PictureLayout layout = pictureLayout(width, height, fourThirds);
+    if (layout.factor != factor) {
+        std::fprintf(stderr, "the window shows the picture at %d times its size, saved at %d\n", layout.factor, factor);
+        return 1;
+    }
     const std::uint32_t letterbox = screen.pixels[static_cast<std::size_t>(top * screen.width + left)];
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
+            const int px = x - layout.x;
+            const int py = y - layout.y;
+            const bool inside = px >= 0 && py >= 0 && px < layout.width && py < layout.height;
             const std::uint32_t expected =
-                test_support::expectedWindowPixel(picture.pixels.data(), layout, x, y, letterbox);
+                inside ? picture.pixels[static_cast<std::size_t>(py * picture.width + px)] : letterbox;
+            if (underPointer(left + x, top + y)) continue;
             const std::uint32_t got = screen.pixels[static_cast<std::size_t>((top + y) * screen.width + left + x)];
             if (got != expected && differing++ < 5) {
                 std::fprintf(stderr, "window pixel (%d, %d) is %06X, expected %06X\n", x, y, got, expected);
@@ -142,18 +168,18 @@ int main(int argc, char** argv) {
         }
     }
     if (differing > 0) {
-        std::fprintf(stderr, "%ld pixels of the window differ from the picture at %d times its size\n", differing,
-                     layout.factor);
+        std::fprintf(stderr, "%ld pixels of the window differ from the picture saved at %d times its size%s\n", differing,
+                     layout.factor, fourThirds ? ", 4:3" : "");
         return 1;
     }
     if (argc == 9) {
         const int row = std::atoi(argv[7]);
         const auto code = static_cast<std::uint8_t>(std::strtol(argv[8], nullptr, 0));
-        if (row < 1 || row > 25 || !rowShowsGlyph(picture, row, code)) {
+        if (fourThirds || row < 1 || row > 25 || !rowShowsGlyph(picture, factor, row, code)) {
             std::fprintf(stderr, "row %d of the picture does not show character %02Xh\n", row, code);
             return 1;
         }
     }
-    std::printf("the window shows the picture at %d times its size\n", layout.factor);
+    std::printf("the window shows the picture at %d times its size%s\n", layout.factor, fourThirds ? ", 4:3" : "");
     return 0;
 }

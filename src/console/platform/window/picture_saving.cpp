@@ -1,13 +1,17 @@
 #include "console/platform/window/picture_saving.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 
 #include "console/platform/window/picture_png.h"
+#include "console/platform/window/window_layout.h"
 
 namespace console::platform {
 
@@ -37,9 +41,37 @@ std::string picturesFolder() {
     return home;
 }
 
+// Which of `from` rows (or columns) shows at `to` of `count`, as SDL's nearest-pixel scaling picks
+// it: the one under the middle of the target, in 16.16 fixed point.
+int nearestSource(int to, int count, int from) {
+    const std::uint64_t step = (std::uint64_t{static_cast<unsigned>(from)} << 16) / static_cast<unsigned>(count);
+    return static_cast<int>((step / 2 + step * static_cast<unsigned>(to)) >> 16);
+}
+
+// A new file of that name, never through a link nor over what is there; -1 with errno set.
+int createNewFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
 }  // namespace
 
-std::string savePictureFile(const Picture& picture) {
+ScaledPicture scaledPicture(const Picture& picture, int factor, bool fourThirds) {
+    factor = std::max(factor, 1);
+    ScaledPicture scaled;
+    scaled.width = factor * pictureWidth;
+    scaled.height = pictureAreaHeight(factor, fourThirds);
+    scaled.pixels.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
+    std::vector<int> columns(static_cast<std::size_t>(scaled.width));
+    for (int x = 0; x < scaled.width; ++x) columns[static_cast<std::size_t>(x)] = nearestSource(x, scaled.width, pictureWidth);
+    for (int y = 0; y < scaled.height; ++y) {
+        const std::uint32_t* source = &picture[static_cast<std::size_t>(nearestSource(y, scaled.height, pictureHeight) * pictureWidth)];
+        std::uint32_t* target = &scaled.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(scaled.width)];
+        for (int x = 0; x < scaled.width; ++x) target[x] = source[columns[static_cast<std::size_t>(x)]];
+    }
+    return scaled;
+}
+
+std::string savePictureFile(const ScaledPicture& picture) {
     const bool here = ::access(".", W_OK) == 0;
     const std::string folder = here ? "" : picturesFolder() + "/";
     char stamp[32];
@@ -47,13 +79,22 @@ std::string savePictureFile(const Picture& picture) {
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    const std::string failed = "Combustion — image non enregistrée dans " + (here ? std::string(".") : folder);
     std::string path = folder + "combustion-" + stamp + ".png";
-    for (int n = 2; ::access(path.c_str(), F_OK) == 0; ++n) {
+    int fd = createNewFile(path);
+    // Bounded, so that a folder full of those names cannot hold the window.
+    for (int n = 2; fd < 0 && errno == EEXIST && n <= 1000; ++n) {
         path = folder + "combustion-" + stamp + "-" + std::to_string(n) + ".png";
+        fd = createNewFile(path);
     }
-    const bool saved = writePicturePng(path, picture);
-    return saved ? "Combustion — image enregistrée : " + path
-                 : "Combustion — image non enregistrée dans " + (here ? std::string(".") : folder);
+    if (fd < 0) return failed;
+    const bool written = writeRgbPngTo(fd, picture.pixels.data(), picture.width, picture.height);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(path.c_str());
+        return failed;
+    }
+    return "Combustion — image enregistrée : " + path;
 }
 
 }  // namespace console::platform

@@ -2,10 +2,16 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -31,6 +37,78 @@ constexpr auto titleMessageTime = std::chrono::seconds(3);
 // How often a quiet X11 connection is read all the same.
 constexpr auto quietReadInterval = std::chrono::milliseconds(100);
 
+// Whether the X server has a window manager that makes windows full screen when asked: one that
+// lists _NET_WM_STATE_FULLSCREEN among the abilities it gives the root window. Xlib is the copy
+// SDL opened; when it cannot be read, the answer is yes, and SDL asks as it does.
+bool windowManagerDoesFullscreen(Display* display) {
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return true;
+    const auto internAtom = std::bit_cast<decltype(&XInternAtom)>(::dlsym(xlib, "XInternAtom"));
+    const auto getProperty = std::bit_cast<decltype(&XGetWindowProperty)>(::dlsym(xlib, "XGetWindowProperty"));
+    const auto freeData = std::bit_cast<decltype(&XFree)>(::dlsym(xlib, "XFree"));
+    bool does = true;
+    if (internAtom != nullptr && getProperty != nullptr && freeData != nullptr) {
+        const Atom supported = internAtom(display, "_NET_SUPPORTED", True);
+        const Atom fullscreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        does = false;
+        if (supported != None && fullscreen != None &&
+            getProperty(display, DefaultRootWindow(display), supported, 0, 1024, False, XA_ATOM, &type, &format, &count,
+                        &left, &data) == Success &&
+            data != nullptr && format == 32) {
+            // Format 32 comes as longs, whatever their size.
+            const auto* atoms = reinterpret_cast<const long*>(data);
+            does = std::find(atoms, atoms + count, static_cast<long>(fullscreen)) != atoms + count;
+        }
+        if (data != nullptr) freeData(data);
+    }
+    ::dlclose(xlib);
+    return does;
+}
+
+// The display the environment names, when there is one, as the reason no window could open on it.
+std::string unreachableDisplay() {
+    const auto named = [](const char* variable) -> std::string {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || value[0] == '\0') return {};
+        std::string shown;
+        for (const char* c = value; *c != '\0'; ++c) {
+            const auto byte = static_cast<unsigned char>(*c);
+            if (byte >= 0x20 && byte != 0x7F) {
+                shown += *c;
+                continue;
+            }
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+        return std::string("l'écran « ") + shown + " » (" + variable + ") ne répond pas";
+    };
+    const std::string x11 = named("DISPLAY");
+    return x11.empty() ? named("WAYLAND_DISPLAY") : x11;
+}
+
+// SDL's start, with standard error closed meanwhile: the libraries it tries say why they cannot
+// be used there (Wayland's without XDG_RUNTIME_DIR, say), before the one line of the program's own
+// that tells the user what went wrong.
+bool initializeQuietly() {
+    std::fflush(stderr);
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+    if (quiet >= 0) ::close(quiet);
+    const bool started = sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    return started;
+}
+
 }  // namespace
 
 struct WindowHost::State {
@@ -40,6 +118,7 @@ struct WindowHost::State {
     std::optional<Clock::time_point> titleMessageEnds;
     bool closeRequested = false;
     int displayFd = -1;  // the X server's connection, when the window is on X11
+    Display* x11Display = nullptr;
     // Whether SDL may have events to read: pumping SDL costs more than the wait itself, so a quiet
     // connection is looked at only now and then.
     bool eventsMayWait = true;
@@ -76,8 +155,9 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     // A drill that waits for a pupil lets the screen saver and the desktop's compositor work.
     sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("impossible d'ouvrir une fenêtre : ") + sdl().GetError();
+    if (!initializeQuietly()) {
+        const std::string named = unreachableDisplay();
+        error = std::string("impossible d'ouvrir une fenêtre : ") + (named.empty() ? sdl().GetError() : named);
         return nullptr;
     }
     // With no display SDL falls back to drawing in memory: a window nobody would ever see, unless
@@ -86,7 +166,8 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
         sdl().Quit();
-        error = "impossible d'ouvrir une fenêtre : aucun écran (DISPLAY n'est pas défini)";
+        const std::string named = unreachableDisplay();
+        error = "impossible d'ouvrir une fenêtre : " + (named.empty() ? "aucun écran (DISPLAY n'est pas défini)" : named);
         return nullptr;
     }
     auto state = std::make_unique<WindowHost::State>();
@@ -97,6 +178,7 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     SDL_VERSION(&system.version);
     if (sdl().GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         state->displayFd = ConnectionNumber(system.info.x11.display);
+        state->x11Display = system.info.x11.display;
     }
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }
@@ -259,6 +341,8 @@ void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
             break;
         }
         case Kind::toggleFullscreen:
+            // A window manager may have come or gone since the window opened.
+            if (x11Display != nullptr) presenter->setFullscreenByWindowManager(windowManagerDoesFullscreen(x11Display));
             presenter->toggleFullscreen();
             break;
         case Kind::toggleAspect:
@@ -286,10 +370,11 @@ void WindowHost::State::repeatHeldKey(Pc& pc, Clock::time_point now) {
     }
 }
 
+// At the scale and in the shape the window shows.
 void WindowHost::State::savePicture(const Pc& pc) {
     Picture picture;
     renderPicture(pc.video, picture);
-    presenter->setTitle(savePictureFile(picture));
+    presenter->setTitle(savePictureFile(scaledPicture(picture, presenter->layout().factor, presenter->fourThirds())));
     titleMessageEnds = Clock::now() + titleMessageTime;
 }
 

@@ -98,28 +98,71 @@ void WindowPresenter::setFlash(bool flash) {
     dirty_ = true;
 }
 
-void WindowPresenter::toggleFullscreen() {
-    const bool full = (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    sdl().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
+bool WindowPresenter::fullscreen() const {
+    return coversDisplay_ || (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void WindowPresenter::toggleAspect() {
-    fourThirds_ = !fourThirds_;
-    dirty_ = true;
-    const Uint32 flags = sdl().GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
-    // A window of its own size takes the new shape at the factor it shows.
+SDL_Point WindowPresenter::windowSizeAt(int factor, bool fourThirds) const {
     int windowWidth = 0;
     int windowHeight = 0;
     int drawableWidth = 0;
     int drawableHeight = 0;
     sdl().GetWindowSize(window_, &windowWidth, &windowHeight);
+    double pointsPerPixel = 1;
+    if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) == 0 && drawableWidth > 0) {
+        pointsPerPixel = static_cast<double>(windowWidth) / drawableWidth;
+    }
+    return SDL_Point{static_cast<int>(std::lround(factor * pictureWidth * pointsPerPixel)),
+                     static_cast<int>(std::lround(pictureAreaHeight(factor, fourThirds) * pointsPerPixel))};
+}
+
+void WindowPresenter::toggleFullscreen() {
+    dirty_ = true;
+    if (!fullscreen()) {
+        Windowed before;
+        sdl().GetWindowPosition(window_, &before.position.x, &before.position.y);
+        sdl().GetWindowSize(window_, &before.size.x, &before.size.y);
+        before.factor = layout().factor;
+        before.fourThirds = fourThirds_;
+        windowed_ = before;
+        if (fullscreenByWindowManager_) {
+            sdl().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_Rect display{};
+        const int index = sdl().GetWindowDisplayIndex(window_);
+        if (sdl().GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
+        coversDisplay_ = true;
+        sdl().SetWindowPosition(window_, display.x, display.y);
+        sdl().SetWindowSize(window_, display.w, display.h);
+        sdl().RaiseWindow(window_);
+        return;
+    }
+    const bool coveredDisplay = coversDisplay_;
+    coversDisplay_ = false;
+    if (!coveredDisplay) sdl().SetWindowFullscreen(window_, 0);
+    if (!windowed_) return;
+    // The window it left; at the factor it showed, in the other shape if that changed meanwhile.
+    const SDL_Point size = windowed_->fourThirds == fourThirds_ ? windowed_->size
+                                                                : windowSizeAt(windowed_->factor, fourThirds_);
+    sdl().SetWindowSize(window_, size.x, size.y);
+    // A window manager puts the window back where it was.
+    if (coveredDisplay) sdl().SetWindowPosition(window_, windowed_->position.x, windowed_->position.y);
+    windowed_.reset();
+}
+
+void WindowPresenter::toggleAspect() {
+    fourThirds_ = !fourThirds_;
+    dirty_ = true;
+    // Full screen, or maximized, keeps its size; the window takes the shape when it leaves.
+    if (fullscreen() || (sdl().GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    // A window of its own size takes the new shape at the factor it shows.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
     if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0) return;
     const PictureLayout shown = pictureLayout(drawableWidth, drawableHeight, !fourThirds_);
-    const double pointsPerPixel = static_cast<double>(windowWidth) / drawableWidth;
-    sdl().SetWindowSize(window_, static_cast<int>(std::lround(shown.factor * pictureWidth * pointsPerPixel)),
-                      static_cast<int>(std::lround(pictureAreaHeight(shown.factor, fourThirds_) * pointsPerPixel)));
+    const SDL_Point size = windowSizeAt(shown.factor, fourThirds_);
+    sdl().SetWindowSize(window_, size.x, size.y);
 }
 
 void WindowPresenter::setTitle(const std::string& utf8) { sdl().SetWindowTitle(window_, utf8.empty() ? windowTitle : utf8.c_str()); }

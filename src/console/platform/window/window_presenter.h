@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,15 @@ public:
     // The whole picture in inverted colours while set: the bell without sound.
     void setFlash(bool flash);
 
+    // Full screen and back, and the 4:3 shape and back: each toggle comes back to the window it
+    // left, in the shape shown then.
     void toggleFullscreen();
     void toggleAspect();
+    // Where no window manager makes a window full screen, the window takes the display's place
+    // and size itself.
+    void setFullscreenByWindowManager(bool byWindowManager) { fullscreenByWindowManager_ = byWindowManager; }
+    bool fullscreen() const;
+    bool fourThirds() const { return fourThirds_; }
     void setTitle(const std::string& utf8);
 
     // The picture of the last frame.
@@ -49,11 +57,24 @@ public:
 
 private:
     WindowPresenter() = default;
+    // The window's size in its own units (points, on HiDPI screens) for the picture at `factor`.
+    SDL_Point windowSizeAt(int factor, bool fourThirds) const;
+
+    // The window as full screen found it, to come back to.
+    struct Windowed {
+        SDL_Point position{};
+        SDL_Point size{};
+        int factor = 1;
+        bool fourThirds = false;
+    };
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fourThirds_ = false;
+    bool fullscreenByWindowManager_ = true;
+    bool coversDisplay_ = false;  // full screen by its own size and place
+    std::optional<Windowed> windowed_;
     bool flash_ = false;
     bool dirty_ = true;
     std::uint64_t shownChange_ = 0;

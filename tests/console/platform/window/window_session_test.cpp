@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "console/platform/pc.h"
 #include "console/platform/posix/record_file.h"
 #include "console/platform/scan_codes.h"
+#include "console/platform/window/picture_saving.h"
 #include "console/platform/window/window_host.h"
 #include "console/record/record_csv.h"
 #include "console/screen/display_mode.h"
@@ -28,6 +31,7 @@
 #include "support/png_file.h"
 #include "support/scripted_quiz.h"
 #include "support/scripted_host.h"
+#include "support/window_pixels.h"
 #include "support/window_typist.h"
 
 namespace console::platform {
@@ -223,39 +227,154 @@ TEST_F(WindowSession, ASeriesGivesItsEquationsAndAClosedWindowLeavesTheRecordWho
     std::filesystem::remove(path);
 }
 
-// PrtSc saves the picture as a PNG in the current folder, named with the date and time.
-TEST_F(WindowSession, PrintScreenSavesThePicture) {
-    const auto folder = std::filesystem::temp_directory_path() / ("combustion-prtsc-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    bool saved = false;
+// The saved picture against what the window shows: the frame's pixels inside the picture's place.
+std::string savedDifference(const test_support::RgbImage& image, platform::WindowPresenter& presenter) {
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> frame = presenter.readFrame(width, height);
+    const platform::PictureLayout layout = presenter.layout();
+    if (image.width != layout.width || image.height != layout.height) {
+        return "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) + ", shown " +
+               std::to_string(layout.width) + " x " + std::to_string(layout.height);
+    }
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * image.width + x);
+            if (image.pixels[at] != frame[static_cast<std::size_t>((layout.y + y) * width + layout.x + x)]) ++differing;
+        }
+    }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ from the window's";
+}
+
+// PrtSc saves the picture as the window shows it, at three times its size, then in the 4:3 shape,
+// as a PNG named with the date and time, in a new file of the current folder: the names taken by
+// a dangling link, a link to a file and a folder pass to the next, and nothing is written where
+// they lead.
+TEST_F(WindowSession, PrintScreenSavesThePictureAsShownInANewFile) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::temp_directory_path() / ("combustion-prtsc-" + std::to_string(::getpid()));
+    const fs::path folder = top / "here";
+    const fs::path elsewhere = top / "elsewhere";
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "file") << "kept";
+    // The names of this second and the next few, in case the clock ticks meanwhile.
+    const std::time_t now = std::time(nullptr);
+    std::vector<fs::path> planted;
+    for (std::time_t t = now; t <= now + 5; ++t) {
+        std::tm local{};
+        ::localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+        const std::string name = std::string("combustion-") + stamp;
+        fs::create_symlink(elsewhere / (name + "-missing"), folder / (name + ".png"));
+        fs::create_symlink(elsewhere / "file", folder / (name + "-2.png"));
+        fs::create_directory(folder / (name + "-3.png"));
+        planted.push_back(folder / (name + ".png"));
+        planted.push_back(folder / (name + "-2.png"));
+        planted.push_back(folder / (name + "-3.png"));
+    }
+    const auto previous = fs::current_path();
+    fs::current_path(folder);
+    std::vector<std::string> differences;
+    std::vector<std::string> titles;
+    std::vector<std::pair<int, int>> sizes;
+    int waits = 0;
+    const auto newestPicture = [&] {
+        fs::path newest;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!entry.is_symlink() && entry.is_regular_file() &&
+                (newest.empty() || entry.last_write_time() >= fs::last_write_time(newest))) {
+                newest = entry.path();
+            }
+        }
+        return newest;
+    };
     typist_->onWait = [&] {
-        if (!saved) {
-            saved = true;
-            WindowTypist::press(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
-        } else {
-            WindowTypist::closeWindow();
+        switch (waits++) {
+            case 0:
+            case 2:
+                WindowTypist::press(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+                break;
+            case 1:
+            case 3:
+                titles.emplace_back(SDL_GetWindowTitle(window_->presenter().window()));
+                {
+                    const test_support::RgbImage image = test_support::readPng(newestPicture().string());
+                    sizes.emplace_back(image.width, image.height);
+                    differences.push_back(savedDifference(image, window_->presenter()));
+                }
+                if (waits == 2) WindowTypist::press(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LALT);
+                if (waits == 4) WindowTypist::closeWindow();
+                break;
+            default:
+                break;
         }
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_NE(std::string(SDL_GetWindowTitle(window_->presenter().window())).find("image enregistrée : combustion-"),
-              std::string::npos)
-        << "the title says so for a moment";
-    std::filesystem::current_path(previous);
+    fs::current_path(previous);
+    ASSERT_EQ(differences.size(), 2u);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{960, 600}, {960, 720}}));
+    EXPECT_EQ(differences[0], "") << "at three times its size";
+    EXPECT_EQ(differences[1], "") << "in the 4:3 shape";
+    for (const std::string& title : titles) EXPECT_NE(title.find("image enregistrée : combustion-20"), std::string::npos) << title;
     int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_symlink() || entry.is_directory()) continue;
         ++pictures;
-        const std::string name = entry.path().filename().string();
-        EXPECT_EQ(name.rfind("combustion-20", 0), 0u) << name;
-        const test_support::RgbImage image = test_support::readPng(entry.path().string());
-        ASSERT_EQ(image.width, platform::pictureWidth);
-        ASSERT_EQ(image.height, platform::pictureHeight);
-        const platform::Picture& shown = window_->presenter().picture();
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), image.pixels.begin())) << "the title as shown";
+        EXPECT_EQ(entry.path().filename().string().rfind("combustion-20", 0), 0u) << entry.path();
     }
-    EXPECT_EQ(pictures, 1);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(pictures, 2);
+    for (const fs::path& path : planted) EXPECT_TRUE(fs::is_symlink(path) || fs::is_directory(path)) << path;
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::directory_iterator(elsewhere)) outside.push_back(entry.path().filename().string());
+    EXPECT_EQ(outside, std::vector<std::string>{"file"}) << "nothing where the links lead";
+    std::string kept;
+    std::getline(std::ifstream(elsewhere / "file"), kept);
+    EXPECT_EQ(kept, "kept");
+    std::size_t insideFolders = 0;
+    for (const fs::path& path : planted) {
+        if (fs::is_directory(path) && !fs::is_symlink(path)) {
+            insideFolders += static_cast<std::size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator{}));
+        }
+    }
+    EXPECT_EQ(insideFolders, 0u) << "nothing in the folders named like pictures";
+    fs::remove_all(top);
+}
+
+// The picture scaled as the window scales it: whole factors of square pixels, and the 4:3 shape's
+// rows as SDL's nearest-pixel stretch picks them.
+TEST(ScaledPicture, IsThePictureEnlarged) {
+    platform::Picture picture;
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    for (const int factor : {1, 3}) {
+        const platform::ScaledPicture square = platform::scaledPicture(picture, factor, false);
+        ASSERT_EQ(square.width, 320 * factor);
+        ASSERT_EQ(square.height, 200 * factor);
+        const platform::PictureLayout layout{factor, 0, 0, square.width, square.height};
+        bool same = true;
+        for (int y = 0; y < square.height && same; ++y) {
+            for (int x = 0; x < square.width && same; ++x) {
+                same = square.pixels[static_cast<std::size_t>(y * square.width + x)] ==
+                       test_support::expectedWindowPixel(picture.data(), layout, x, y, 0);
+            }
+        }
+        EXPECT_TRUE(same) << factor << " times";
+    }
+    // 240 rows from 200: each row once or twice, in order, none left out.
+    const platform::ScaledPicture tall = platform::scaledPicture(picture, 1, true);
+    ASSERT_EQ(tall.height, 240);
+    std::vector<int> shown;
+    for (int y = 0; y < tall.height; ++y) {
+        const std::uint32_t first = tall.pixels[static_cast<std::size_t>(y * tall.width)];
+        int row = 0;
+        while (row < 200 && picture[static_cast<std::size_t>(row * 320)] != first) ++row;
+        shown.push_back(row);
+    }
+    for (std::size_t y = 1; y < shown.size(); ++y) EXPECT_LE(shown[y] - shown[y - 1], 1) << y;
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_EQ(shown.back(), 199);
 }
 
 // A key held down repeats as a PC's does: the first repeat after half a second, then about
@@ -358,15 +477,30 @@ TEST_F(WindowSession, WithoutSoundTheBellFlashesThePicture) {
     EXPECT_EQ(frameDifference(), "");
 }
 
-// Without a display there is no window to play in: a message and status 1, not a session that
-// nobody can see.
+// Without a display there is no window to play in: one line that says why, the display named when
+// the environment names one, and status 1, not a session that nobody can see. The libraries SDL
+// tries on the way (Wayland's without XDG_RUNTIME_DIR) add no line of their own.
 TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndStops) {
-    const child_process::Result result =
-        child_process::run(COMBUSTION_EXECUTABLE, {.arguments = {"--window"}, .environment = {"HOME=/tmp"}});
-    ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.error.find("combustion: impossible d'ouvrir une fenêtre"), std::string::npos) << result.error;
-    EXPECT_EQ(result.output, "");
+    struct Case {
+        std::vector<std::string> environment;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"HOME=/tmp"}, "combustion: impossible d'ouvrir une fenêtre : aucun écran (DISPLAY n'est pas défini)\n"},
+        {{"HOME=/tmp", "DISPLAY=:199"},
+         "combustion: impossible d'ouvrir une fenêtre : l'écran « :199 » (DISPLAY) ne répond pas\n"},
+        {{"HOME=/tmp", "DISPLAY=:1\x1b[2J"},
+         "combustion: impossible d'ouvrir une fenêtre : l'écran « :1\\x1B[2J » (DISPLAY) ne répond pas\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.back());
+        const child_process::Result result =
+            child_process::run(COMBUSTION_EXECUTABLE, {.arguments = {"--window"}, .environment = c.environment});
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.output, "");
+    }
 }
 
 }  // namespace
