@@ -485,11 +485,13 @@ TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndStops) {
         std::vector<std::string> environment;
         std::string error;
     };
+    // No session bus: for a display that does not answer, D-Bus would try to start one, and
+    // libdbus does not free that attempt's buffer, which the sanitizers' build reports at the exit.
     const Case cases[] = {
         {{"HOME=/tmp"}, "combustion: impossible d'ouvrir une fenêtre : aucun écran (DISPLAY n'est pas défini)\n"},
-        {{"HOME=/tmp", "DISPLAY=:199"},
+        {{"HOME=/tmp", "DBUS_SESSION_BUS_ADDRESS=disabled:", "DISPLAY=:199"},
          "combustion: impossible d'ouvrir une fenêtre : l'écran « :199 » (DISPLAY) ne répond pas\n"},
-        {{"HOME=/tmp", "DISPLAY=:1\x1b[2J"},
+        {{"HOME=/tmp", "DBUS_SESSION_BUS_ADDRESS=disabled:", "DISPLAY=:1\x1b[2J"},
          "combustion: impossible d'ouvrir une fenêtre : l'écran « :1\\x1B[2J » (DISPLAY) ne répond pas\n"},
     };
     for (const Case& c : cases) {
