@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/platform/utf8.h"
+
 namespace app {
 
 namespace {
@@ -16,28 +18,6 @@ CommandLine mistake(std::string text) {
     commandLine.request = Request::mistake;
     commandLine.mistake = "combustion: " + std::move(text) + std::string(seeHelp);
     return commandLine;
-}
-
-// The length of the well-formed UTF-8 character at the start of `text`, or 0 when its first byte
-// starts none (overlong forms, surrogates and values past 10FFFFh included).
-std::size_t utf8CharacterLength(std::string_view text) {
-    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byteAt(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (lead == 0xED) length = 3, high = 0x9F;
-    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-    else if (lead == 0xF0) length = 4, low = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-    else if (lead == 0xF4) length = 4, high = 0x8F;
-    if (length == 0 || text.size() < length) return 0;
-    if (byteAt(1) < low || byteAt(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byteAt(i) < 0x80 || byteAt(i) > 0xBF) return 0;
-    }
-    return length;
 }
 
 // An argument as the message shows it: control characters (C0, DEL and C1) and bytes that are not
@@ -72,7 +52,7 @@ std::string printable(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t length = utf8CharacterLength(text);
+        const std::size_t length = console::platform::utf8CharacterLength(text);
         const bool c1Control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
         if (length == 0 || c1Control) {
             for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) escapeByte(static_cast<unsigned char>(text[i]));
