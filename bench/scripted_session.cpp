@@ -1,20 +1,16 @@
-// Times whole scripted sessions of the built program through pipes, against `cat` moving the same
-// transcript through the same pipes in the same run: equations per second, the ratio of the two
-// times, and the program's peak resident memory, for sessions of several lengths so that any
-// growth with the length shows. Every transcript is compared byte for byte with the model as it
-// arrives, so only real work is timed and the reader's cost is the same on both sides.
+// Times whole scripted sessions of the built program through pipes, in turn with `cat` moving the
+// same transcript through the same pipes and with the floor program (bench/floor.cpp) writing as
+// many bytes: the medians and ranges of the three times, and of the program's time over each of
+// the others', for sessions of several lengths. The program's transcript is compared byte for
+// byte with the model as it arrives, so only real work is timed and the reader's cost is the same
+// on every side.
 //
-//   scripted_session [path-to-combustion] [equations...]   (default 10000 100000 1000000)
+//   scripted_session [--runs N] [path-to-combustion] [equations...]   (default 10000 100000 1000000)
 //
-// The targets are judged on the 100,000-equation session (or the longest one given): at least
-// 1,000,000 equations a second, at most twice the time of cat; peak memory under 4 MiB at every
-// length and within 5% of the shortest session's.
+// The target is judged on the 100,000-equation session (or the longest one given): a median of at
+// most 1.3 times the time of cat.
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,56 +18,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/scripted_quiz.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr int runsPerLength = 5;
 constexpr int judgedLength = 100000;
-constexpr const char* launchMode = "--launch";
+constexpr double targetRatioToCat = 1.3;
 constexpr const char* cat = "/bin/cat";
-
-// A child started from this large process would count this process's memory as its own peak (the
-// peak survives exec), so each program is started from a small copy of this driver instead, which
-// reports the peak of the program alone: `--launch report-file program`.
-int launch(const char* reportFile, char* program) {
-    char* argv[] = {program, nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return 127;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid) return 127;
-    std::ofstream(reportFile) << usage.ru_maxrss << "\n";
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+constexpr std::size_t floorEquationBytes = 656;
 
 struct Run {
     bool ok = false;
     double seconds = 0;
-    long peakKilobytes = 0;
     std::string failure;
 };
 
 // Feeds `input` to the program through a pipe and reads its output through another, comparing it
-// with `expected` as it comes; the time is from the start to the program's end.
-Run runThrough(const std::string& program, const std::string& input, const std::string& expected) {
+// with `expected` as it comes (only its length when `lengthOnly`); the time is from the start to
+// the program's end.
+Run runThrough(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
+               const std::string& expected, std::size_t expectedLength) {
     Run run;
-    char reportFile[] = "/tmp/scripted_session_rss_XXXXXX";
-    const int reportFd = ::mkstemp(reportFile);
-    if (reportFd < 0) {
-        run.failure = "no temporary file";
-        return run;
-    }
-    ::close(reportFd);
     child_process::Options options;
-    options.arguments = {launchMode, reportFile, program};
+    options.arguments = arguments;
     options.environment = {"PATH=/usr/bin:/bin"};
 
     struct sigaction ignore{}, previous{};
@@ -79,14 +52,13 @@ Run runThrough(const std::string& program, const std::string& input, const std::
     ::sigaction(SIGPIPE, &ignore, &previous);
     const auto start = std::chrono::steady_clock::now();
     child_process::detail::Spawned child;
-    if (!child_process::detail::spawn("/proc/self/exe", options, child)) {
-        run.failure = "cannot start " + program;
-        ::unlink(reportFile);
+    if (!child_process::detail::spawn(program, options, child)) {
         ::sigaction(SIGPIPE, &previous, nullptr);
+        run.failure = "cannot start " + program;
         return run;
     }
     for (const int fd : {child.toChild, child.fromChild, child.errorsOfChild}) child_process::detail::setNonBlocking(fd);
-    std::vector<char> buffer(1 << 20);
+    static std::vector<char> buffer(1 << 20);
     std::size_t written = 0;
     std::size_t compared = 0;
     bool differs = false;
@@ -111,8 +83,8 @@ Run runThrough(const std::string& program, const std::string& input, const std::
                 const ssize_t got = ::read(child.fromChild, buffer.data(), buffer.size());
                 if (got > 0) {
                     const auto n = static_cast<std::size_t>(got);
-                    differs = differs || compared + n > expected.size() ||
-                              std::memcmp(buffer.data(), expected.data() + compared, n) != 0;
+                    differs = differs || compared + n > expectedLength ||
+                              (!expected.empty() && std::memcmp(buffer.data(), expected.data() + compared, n) != 0);
                     compared += n;
                     continue;
                 }
@@ -133,15 +105,13 @@ Run runThrough(const std::string& program, const std::string& input, const std::
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ::sigaction(SIGPIPE, &previous, nullptr);
-    std::ifstream(reportFile) >> run.peakKilobytes;
-    ::unlink(reportFile);
 
     if (run.failure.empty()) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             run.failure = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        } else if (differs || compared != expected.size()) {
+        } else if (differs || compared != expectedLength) {
             run.failure = "the output differs from the model (" + std::to_string(compared) + " of " +
-                          std::to_string(expected.size()) + " bytes)";
+                          std::to_string(expectedLength) + " bytes)";
         } else if (!errors.empty()) {
             run.failure = "standard error: " + errors;
         }
@@ -150,44 +120,63 @@ Run runThrough(const std::string& program, const std::string& input, const std::
     return run;
 }
 
-struct Measure {
-    int equations = 0;
-    double seconds = 0;     // the program, median of the runs
-    double catSeconds = 0;  // cat with the transcript, median of the runs
-    long peakKilobytes = 0; // the program, highest of the runs
+struct Spread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
 };
 
-double median(std::vector<double> values) {
+Spread spreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {values[values.size() / 2], values.front(), values.back()};
 }
 
-bool measure(const std::string& program, int equations, Measure& m) {
+struct Measure {
+    int equations = 0;
+    Spread program, cat, floor, toCat, toFloor;
+};
+
+bool measure(const std::string& program, int equations, int runs, const std::string& floorProgram, Measure& m) {
     const scripted_quiz::Session session = scripted_quiz::scriptedSession(equations, scripted_quiz::rightAnswer);
-    std::vector<double> programTimes;
-    std::vector<double> catTimes;
+    const std::string floorArgument = std::to_string(equations);
+    std::vector<double> programTimes, catTimes, floorTimes, toCat, toFloor;
     m.equations = equations;
-    // Interleaved, so that a change in the machine's load touches both sides alike.
-    for (int i = 0; i < runsPerLength; ++i) {
-        const Run run = runThrough(program, session.input, session.transcript);
-        const Run catRun = runThrough(cat, session.transcript, session.transcript);
-        for (const Run* r : {&run, &catRun}) {
+    // In turn, so that a change in the machine's load touches every side alike.
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runThrough(program, {}, session.input, session.transcript, session.transcript.size());
+        const Run catRun = runThrough(cat, {}, session.transcript, session.transcript, session.transcript.size());
+        const Run floorRun = runThrough(floorProgram, {floorArgument}, session.input, {},
+                                        floorEquationBytes * static_cast<std::size_t>(equations));
+        for (const auto& [r, name] : {std::pair{&run, program}, std::pair{&catRun, std::string(cat)},
+                                      std::pair{&floorRun, floorProgram}}) {
             if (!r->ok) {
-                std::fprintf(stderr, "%d equations, %s: %s\n", equations, r == &run ? program.c_str() : cat,
-                             r->failure.c_str());
+                std::fprintf(stderr, "%d equations, %s: %s\n", equations, name.c_str(), r->failure.c_str());
                 return false;
             }
         }
         programTimes.push_back(run.seconds);
         catTimes.push_back(catRun.seconds);
-        m.peakKilobytes = std::max(m.peakKilobytes, run.peakKilobytes);
+        floorTimes.push_back(floorRun.seconds);
+        toCat.push_back(run.seconds / catRun.seconds);
+        toFloor.push_back(run.seconds / floorRun.seconds);
     }
-    m.seconds = median(programTimes);
-    m.catSeconds = median(catTimes);
-    std::printf("%8d equations: %.3f s, %9.0f equations/s; cat %.3f s; ratio %.2f; peak RSS %ld KiB; %zu bytes in, "
-                "%zu out (medians of %d)\n",
-                equations, m.seconds, equations / m.seconds, m.catSeconds, m.seconds / m.catSeconds, m.peakKilobytes,
-                session.input.size(), session.transcript.size(), runsPerLength);
+    m.program = spreadOf(programTimes);
+    m.cat = spreadOf(catTimes);
+    m.floor = spreadOf(floorTimes);
+    m.toCat = spreadOf(toCat);
+    m.toFloor = spreadOf(toFloor);
+    const auto seconds = [](const Spread& s) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f s (%.3f-%.3f)", s.median, s.low, s.high);
+        return std::string(text);
+    };
+    std::printf("%8d equations, %zu bytes out, medians (ranges) of %d runs in turn:\n", equations,
+                session.transcript.size(), runs);
+    std::printf("    program %s, %.0f equations/s (%.0f-%.0f)\n", seconds(m.program).c_str(), equations / m.program.median,
+                equations / m.program.high, equations / m.program.low);
+    std::printf("    cat     %s    floor %s\n", seconds(m.cat).c_str(), seconds(m.floor).c_str());
+    std::printf("    program / cat %.2f (%.2f-%.2f), program / floor %.2f (%.2f-%.2f)\n", m.toCat.median, m.toCat.low,
+                m.toCat.high, m.toFloor.median, m.toFloor.low, m.toFloor.high);
     std::fflush(stdout);
     return true;
 }
@@ -195,22 +184,26 @@ bool measure(const std::string& program, int equations, Measure& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == launchMode) return launch(argv[2], argv[3]);
 #ifdef COMBUSTION_EXECUTABLE
     std::string program = COMBUSTION_EXECUTABLE;
 #else
     std::string program;
 #endif
+    // The floor program is built beside this one.
+    std::string here = argv[0];
+    const std::string floorProgram = here.substr(0, here.find_last_of('/') + 1) + "floor";
+    int runs = 9;
     int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--runs") {
+        runs = std::max(1, std::atoi(argv[2]));
+        first = 3;
+    }
     const auto isNumber = [](const std::string& text) {
         return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (argc > 1 && !isNumber(argv[1])) {
-        program = argv[1];
-        first = 2;
-    }
-    if (program.empty()) {
-        std::fprintf(stderr, "usage: %s path-to-combustion [equations...]\n", argv[0]);
+    if (argc > first && !isNumber(argv[first])) program = argv[first++];
+    if (program.empty() || ::access(floorProgram.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "usage: %s [--runs N] path-to-combustion [equations...]   (with floor beside it)\n", argv[0]);
         return 2;
     }
     std::vector<int> lengths;
@@ -220,23 +213,13 @@ int main(int argc, char** argv) {
     std::vector<Measure> measures;
     for (const int equations : lengths) {
         Measure m;
-        if (!measure(program, equations, m)) return 1;
+        if (!measure(program, equations, runs, floorProgram, m)) return 1;
         measures.push_back(m);
     }
     const auto judged = std::find_if(measures.begin(), measures.end(), [](const Measure& m) { return m.equations == judgedLength; });
     const Measure& j = judged != measures.end() ? *judged : measures.back();
-    const double rate = j.equations / j.seconds;
-    const double ratio = j.seconds / j.catSeconds;
-    const auto [smallest, largest] = std::minmax_element(
-        measures.begin(), measures.end(), [](const Measure& a, const Measure& b) { return a.peakKilobytes < b.peakKilobytes; });
-    const bool fastEnough = rate >= 1000000;
-    const bool nearThePipe = ratio <= 2.0;
-    const bool smallEnough = largest->peakKilobytes < 4 * 1024;
-    const bool flat = largest->peakKilobytes <= measures.front().peakKilobytes * 105 / 100;
-    std::printf("at %d equations: %.0f equations/s (target >= 1000000: %s), %.2f times cat (target <= 2: %s)\n",
-                j.equations, rate, fastEnough ? "met" : "MISSED", ratio, nearThePipe ? "met" : "MISSED");
-    std::printf("peak RSS %ld to %ld KiB over %d to %d equations (target < 4096 KiB: %s; flat within 5%%: %s)\n",
-                smallest->peakKilobytes, largest->peakKilobytes, measures.front().equations, measures.back().equations,
-                smallEnough ? "met" : "MISSED", flat ? "met" : "MISSED");
-    return fastEnough && nearThePipe && smallEnough && flat ? 0 : 1;
+    const bool met = j.toCat.median <= targetRatioToCat;
+    std::printf("at %d equations: %.2f times cat, median (target <= %.1f: %s)\n", j.equations, j.toCat.median,
+                targetRatioToCat, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -46,7 +46,8 @@ package_packages=(build-essential debhelper dpkg-dev git cmake ninja-build libnc
     lintian man-db desktop-file-utils appstream file xvfb xauth xdotool)
 # Two package builds compared (tests/package/reproducible.sh).
 reproducible_packages=(faketime diffoscope)
-# The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal.
-bench_packages=(libbenchmark-dev tmux)
+# The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal,
+# valgrind for the count of instructions, GNU time for the peak memory.
+bench_packages=(libbenchmark-dev tmux valgrind time)
 # libFuzzer comes with Clang's runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
