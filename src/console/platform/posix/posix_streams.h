@@ -49,14 +49,15 @@ private:
     bool inputIsTerminal_ = false;
     bool outputIsTerminal_ = false;
     bool inputClosed_ = false;
-    // Lent as the get area: the bytes read and not yet taken.
-    std::array<std::uint8_t, 65536> input_{};
+    // Lent as the get area: the bytes read and not yet taken. Neither buffer is cleared at start:
+    // only the bytes read or written are ever looked at, and a short session touches few pages.
+    std::array<std::uint8_t, 65536> input_;
     bool inputEnded_ = false;
     bool outputPending() const { return putNext() != output_.data(); }
 
     // Fixed in size, so memory stays flat however long the session. Lent as the put area: the
     // bytes before putNext() are pending, and a signal handler may write them out at any moment.
-    std::array<char, 65536> output_{};
+    std::array<char, 65536> output_;
     std::atomic<bool> flushing_{false};
     bool outputFailed_ = false;
     std::string failureLine_;

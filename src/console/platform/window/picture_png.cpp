@@ -1,5 +1,8 @@
 #include "console/platform/window/picture_png.h"
 
+// The writer's code itself, private to this file: the program links no stb library.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 #include <unistd.h>
 
