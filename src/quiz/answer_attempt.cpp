@@ -16,10 +16,7 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 // The slot shows the two characters after the sign position of the number's text.
 void showNumberIn(AnswerSlot& slot) { slot.shownText = numberText(slot.enteredValue).text().substr(1, 2); }
 
-// Flattened, as the other screens drawn at every equation: the text screen's calls inlined with
-// their constant arguments cost a fraction of the calls (the scripted mode's throughput). Kept out
-// of line: inlined into its caller, its own calls would not be inlined.
-[[gnu::flatten, gnu::noinline]] void blankEntryRow(TextScreen& screen) {
+void blankEntryRow(TextScreen& screen) {
     screen.locate(entryRow, 1);
     screen.printLine(entryRowBlank);
 }
@@ -42,10 +39,7 @@ void check(AnswerSlot& slot, Wide expected) {
 
 }  // namespace
 
-// Flattened: see blankEntryRow.
-[[gnu::flatten]] void drawSlots(TextScreen& screen, const QuizState& state) {
-    // Unrolled, so that each slot's place is a constant.
-#pragma GCC unroll 4
+void drawSlots(TextScreen& screen, const QuizState& state) {
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
         screen.locate(equationRow, slotColumns[i]);
         screen.printLine(state.slots[i].shownText.view());

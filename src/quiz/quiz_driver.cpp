@@ -17,8 +17,7 @@ constexpr std::string_view instructionLine = "Equilibrez l'\x82quation bilan sui
 constexpr std::string_view coefficientNote = "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles";
 constexpr std::string_view formulaSkeleton = "  C   H   +   O  ->   C O   +   H";
 
-// Flattened, as the equation's screen; kept out of line, or its calls would not be inlined.
-[[gnu::flatten, gnu::noinline]] void showAttemptCount(TextScreen& screen, const QuizState& state) {
+void showAttemptCount(TextScreen& screen, const QuizState& state) {
     screen.locate(1, 35);
     printNumberLine(screen, state.failedAttempts);
 }
@@ -34,9 +33,7 @@ QuizState makeQuizState() {
     return state;
 }
 
-// Flattened: the text screen's calls inlined with their constant arguments cost a fraction of
-// the calls, and this screen is drawn at every equation (the scripted mode's throughput).
-[[gnu::flatten]] void startEquation(Console& console, QuizState& state) {
+void startEquation(Console& console, QuizState& state) {
     TextScreen& screen = console.screen;
     RandomSource& random = console.random;
     screen.clearScreen();

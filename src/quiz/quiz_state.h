@@ -34,7 +34,7 @@ public:
     std::string_view view() const { return {bytes_.data(), std::min<std::size_t>(length_, bytes_.size())}; }
     // The unused byte is always zero, so the bytes and the length say it all.
     friend bool operator==(const SlotText& a, const SlotText& b) {
-        return a.length_ == b.length_ && a.bytes_ == b.bytes_;
+        return a.length_ == b.length_ && a.bytes_[0] == b.bytes_[0] && a.bytes_[1] == b.bytes_[1];
     }
 
 private:

@@ -24,8 +24,7 @@ void showTitle(Console& console) {
     waitForAnyKey(console);
 }
 
-// Flattened, as the equation's screen: drawn at every equation.
-[[gnu::flatten]] void showCongratulation(Console& console) {
+void showCongratulation(Console& console) {
     TextScreen& screen = console.screen;
     screen.locate(18, 10);
     screen.printLine("BRAVO !");

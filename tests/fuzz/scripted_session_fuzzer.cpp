@@ -1,6 +1,7 @@
 // The whole program in the scripted mode, on any input, in-process: the headless host and
 // standard streams in memory. Whatever the input, the run ends with its input (status 0 at a key
-// wait, status 1 and the report inside an entry), or at a break byte with status 0.
+// wait, status 1 and the report inside an entry), or at a break byte with status 0; and the
+// display that nobody sees, drawn or not, changes nothing of it.
 
 #include <cstdint>
 #include <regex>
@@ -12,26 +13,49 @@
 #include "fuzz/fuzz_check.h"
 #include "support/memory_streams.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string reportStart = "\r\nInput past end of file in module COMBUSTN at address ";
-    static const std::regex address("[0-9A-F]{4}:[0-9A-F]{4}\r\n");
+namespace {
+
+struct Outcome {
+    int status = 0;
+    std::string transcript;
+    std::size_t inputLeft = 0;
+};
+
+// The program as it starts, which draws nothing as nobody sees the display, or with the drawing
+// kept on.
+Outcome runOn(const std::uint8_t* data, std::size_t size, bool keepDrawing) {
     console::platform::HeadlessHost host;
     test_support::MemoryStreams streams;
     streams.redirectInput(std::string(reinterpret_cast<const char*>(data), size));
     streams.redirectOutput();
     console::platform::Pc pc(host, streams);
     console::Program program(pc);
+    if (keepDrawing) program.console.screen.displayShown = true;
     const int status = program.run();
+    return {status, streams.output(), streams.inputLeft()};
+}
 
-    const std::string& transcript = streams.output();
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string reportStart = "\r\nInput past end of file in module COMBUSTN at address ";
+    static const std::regex address("[0-9A-F]{4}:[0-9A-F]{4}\r\n");
+    const Outcome outcome = runOn(data, size, false);
+    const Outcome drawn = runOn(data, size, true);
+    fuzz::require(drawn.status == outcome.status && drawn.transcript == outcome.transcript &&
+                      drawn.inputLeft == outcome.inputLeft,
+                  "drawing or not, the same transcript and status");
+
+    const int status = outcome.status;
+    const std::string& transcript = outcome.transcript;
     fuzz::require(status == 0 || status == 1, "the status is 0 or 1");
     if (status == 1) {
-        fuzz::require(streams.inputLeft() == 0, "a failure comes only once the input has run out");
+        fuzz::require(outcome.inputLeft == 0, "a failure comes only once the input has run out");
         const std::size_t report = transcript.rfind(reportStart);
         fuzz::require(report != std::string::npos &&
                           std::regex_match(transcript.substr(report + reportStart.size()), address),
                       "status 1 comes with its report, last");
-    } else if (streams.inputLeft() != 0) {
+    } else if (outcome.inputLeft != 0) {
         fuzz::require(transcript.ends_with("*Break*"), "the input is left unread only after a break");
     }
     return 0;

@@ -20,7 +20,9 @@ MemoryStreams& configured(MemoryStreams& streams, const SessionOptions& options)
 }  // namespace
 
 HeadlessSession::HeadlessSession(SessionOptions options)
-    : pc(host, configured(streams, options), options.hardware), program(pc) {}
+    : pc(host, configured(streams, options), options.hardware), program(pc) {
+    if (options.keepDrawing) program.console.screen.displayShown = true;
+}
 
 std::string HeadlessSession::row(int r) const { return cells(r, 1, pc.video.columns()); }
 

@@ -17,6 +17,9 @@ struct SessionOptions {
     console::platform::AdapterHardware hardware = console::platform::AdapterHardware::vga;
     std::optional<std::string> redirectedInput;  // standard input is the console when absent
     bool outputRedirected = false;
+    // With both handles redirected the program draws nothing, as nobody sees the display; a test
+    // that reads the cells of such a session keeps the drawing on.
+    bool keepDrawing = false;
 };
 
 // One emulated PC on a scripted host, with the program's start-up done on it, as at program start:

@@ -25,6 +25,8 @@ Program::Program(platform::Pc& machine) : console(machine) {
     frame.inputRedirected = !machine.standardInputIsConsole();
     frame.outputRedirected = !machine.standardOutputIsConsole();
     console.screen.transcript.outputRedirected = frame.outputRedirected;
+    // With both handles redirected (the scripted mode) nobody sees the display.
+    console.screen.displayShown = !(frame.inputRedirected && frame.outputRedirected);
     // A closed window or a lost terminal, met at a wait, is a quiet stop. At the stop's key prompt
     // it answers the prompt instead, and the stop ends with its own status.
     machine.onHostEnd([this](platform::HostEnd) { stopProgram(console, frame); });

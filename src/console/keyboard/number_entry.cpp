@@ -39,7 +39,11 @@ bool endsInsertMode(std::uint8_t code) {
 class LineEditor {
 public:
     LineEditor(TextScreen& screen, KeySource& keys, EntryLine& line)
-        : screen_(screen), keys_(keys), line_(line), fromKeyboard_(keys.machine().standardInputIsConsole()) {}
+        : screen_(screen),
+          keys_(keys),
+          line_(line),
+          fromKeyboard_(keys.machine().standardInputIsConsole()),
+          shown_(screen.displayShown) {}
 
     void run() {
         wrapFix();
@@ -168,10 +172,11 @@ private:
     }
 
     // Rewrites the line from where the change starts, blanks what it gave up, and steps back to
-    // the cursor's cell. The echo is on the display even when the output is redirected. Inlined,
-    // with wrapFix and moveToEnd: the usual edits (typing at the end, Enter) need only a few of
-    // its steps, and a call costs more than they do.
+    // the cursor's cell. The echo is on the display even when the output is redirected. Inlined:
+    // unseen it is one test, and seen the usual edits (typing at the end, Enter) need only a few
+    // of its steps; a call costs more than they do.
     [[gnu::always_inline]] void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
+        if (!shown_) return;
         const auto& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();
         for (std::size_t i = changeStart; i < text.size(); ++i) screen_.echoChar(static_cast<std::uint8_t>(text[i]));
@@ -186,6 +191,7 @@ private:
     }
 
     void stepBack() {
+        if (!shown_) return;
         TextScreen& s = screen_;
         if (s.cursorColumn > 1) {
             s.moveCursor(s.cursorRow, s.cursorColumn - 1);
@@ -195,9 +201,9 @@ private:
     }
 
     // Shows a cursor left one past the last column at the start of the next row instead.
-    [[gnu::always_inline]] void wrapFix() {
+    void wrapFix() {
         const TextScreen& s = screen_;
-        if (s.cursorColumn <= s.columns) return;
+        if (!shown_ || s.cursorColumn <= s.columns) return;
         const auto& text = line_.text;
         screen_.echoChar(line_.position < text.size() ? static_cast<std::uint8_t>(text[line_.position]) : ' ');
         stepBack();
@@ -211,7 +217,7 @@ private:
 
     void moveRight() {
         if (line_.position < line_.text.size()) {
-            screen_.echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
+            if (shown_) screen_.echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
             ++line_.position;
             wrapFix();
         } else {
@@ -247,7 +253,7 @@ private:
         redraw(before, before, line_.text.size());
     }
 
-    [[gnu::always_inline]] void moveToEnd() {
+    void moveToEnd() {
         const std::size_t before = line_.position;
         line_.position = line_.text.size();
         redraw(before, before, line_.text.size());
@@ -289,7 +295,7 @@ private:
         const int row = s.cursorRow;
         const int column = s.cursorColumn;
         moveToEnd();
-        s.moveCursor(row, column);
+        if (shown_) s.moveCursor(row, column);
         if (s.transcript.outputRedirected) s.writeText(line_.text.view());
         accepted_ = true;
     }
@@ -298,14 +304,23 @@ private:
     KeySource& keys_;
     EntryLine& line_;
     bool fromKeyboard_;
+    // Unseen, the echo and the cursor moves that serve it are skipped; the line is edited alike.
+    bool shown_;
     bool accepted_ = false;
 };
 
-// Flattened and out of line, as the quiz's screens drawn at every equation: the text screen's
-// calls inlined cost a fraction of the calls.
-[[gnu::flatten, gnu::noinline]] void writePrompt(TextScreen& screen, std::string_view prompt) {
-    screen.writeText(prompt);
-    screen.writeText("? ");  // putChar for each, in one call
+// The prompt and "? ", in one write when the prompt is short, as the quiz's are.
+void writePrompt(TextScreen& screen, std::string_view prompt) {
+    constexpr std::string_view question = "? ";
+    std::array<char, 16> text;
+    if (prompt.size() > text.size() - question.size()) {
+        screen.writeText(prompt);
+        screen.writeText(question);
+        return;
+    }
+    std::copy(prompt.begin(), prompt.end(), text.begin());
+    std::copy(question.begin(), question.end(), text.begin() + static_cast<std::ptrdiff_t>(prompt.size()));
+    screen.writeText({text.data(), prompt.size() + question.size()});
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace console {
 
-void printNumberLine(TextScreen& screen, Single v) {
+// Flattened: the number's text is worked out in place, and the line goes out as the usual one.
+[[gnu::flatten]] void printNumberLine(TextScreen& screen, Single v) {
     NumberText line = numberText(v);
     line.bytes[line.length] = ' ';
     // The bound, which always holds, tells the compiler the copy is short.

@@ -1,6 +1,7 @@
 #include "console/numbers/single.h"
 
 #include <cmath>
+#include <limits>
 
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
@@ -12,15 +13,18 @@ namespace {
 // Below this magnitude a binary64 rounds to a finite binary32; from it on, to infinity.
 constexpr double singleOverflowThreshold = 0x1.ffffffp127;  // 2^128 - 2^103
 
+// One comparison finds both: a NaN compares false.
 Wide checked(double result) {
-    if (std::isnan(result) || std::isinf(result)) raiseFailure(errors::overflow, places::arithmeticResult);
+    if (!(std::fabs(result) <= std::numeric_limits<double>::max())) {
+        raiseFailure(errors::overflow, places::arithmeticResult);
+    }
     return Wide{result};
 }
 
 }  // namespace
 
 std::optional<Single> roundToSingle(double v) {
-    if (std::isnan(v) || std::fabs(v) >= singleOverflowThreshold) return std::nullopt;
+    if (!(std::fabs(v) < singleOverflowThreshold)) return std::nullopt;
     return Single::fromFloat(static_cast<float>(v));
 }
 

@@ -44,7 +44,10 @@ HostEnd endOf(HostEvent event) {
 }  // namespace
 
 Pc::Pc(Host& host, StandardStreams& streams, AdapterHardware hardware)
-    : video(hardware), host_(host), streams_(streams) {
+    : video(hardware),
+      host_(host),
+      streams_(streams),
+      bothRedirected_(!streams.inputIsConsole() && !streams.outputIsConsole()) {
     if (hardware == AdapterHardware::monochrome) bios.equipment = 0x30;
 }
 
@@ -97,7 +100,7 @@ BiosKey Pc::takeKey(bool enhanced) {
 }
 
 ReadResult Pc::readStandardInput() {
-    turn();
+    if (!bothRedirected_) turn();
     return streams_.takeByte();
 }
 

@@ -53,13 +53,16 @@ public:
     // does the end of the host's console (a closed window answers the wait).
     void waitForKeyNoEcho();
 
-    // DOS 3Fh on handle 0. The host still gets its turn, to show the screen.
+    // DOS 3Fh on handle 0. The host still gets its turn, to show the screen, unless both handles
+    // are redirected: then it has nothing to show and no key to give.
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
-    void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
+    [[gnu::always_inline]] void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
     // The same with a CR LF after the bytes, when they fit in the output buffer as it stands;
     // false, with nothing written, when they do not.
-    bool writeStandardOutputLineInPlace(std::string_view bytes) { return streams_.putLineInPlace(bytes); }
+    [[gnu::always_inline]] bool writeStandardOutputLineInPlace(std::string_view bytes) {
+        return streams_.putLineInPlace(bytes);
+    }
     // DOS 44h/00h
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }
@@ -81,6 +84,7 @@ private:
 
     Host& host_;
     StandardStreams& streams_;
+    bool bothRedirected_;
     HostEnd hostEnd_ = HostEnd::none;
     std::function<void(HostEnd)> hostEndHandler_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,6 +66,10 @@ public:
     std::uint8_t textColor = 3;
     std::uint8_t fillColor = 0;
     bool cursorVisible = false;
+    // Whether anyone sees the display: not in the scripted mode, where both standard handles are
+    // redirected. Unseen, the cells, the block cursor and the entry line's echo are not drawn;
+    // every check, the screen's state and everything written to the output stay as they are.
+    bool displayShown = true;
     KeyLabelRow bottomRow;
     TranscriptColumn transcript;
     BlockCursor block;
@@ -104,7 +110,102 @@ public:
     void ringBell();
 
 private:
+    // The general cases of the operations below, whose usual cases are written here, in line:
+    // the quiz writes some fifty short lines an equation, and a call costs more than they do.
+    [[noreturn]] void refuseLocate();
+    void removeBlock();
+    void printLineOneByOne(std::string_view text);
+    void writeOneByOne(std::string_view text);
+    void putPrintable(std::uint8_t character);
+    void newLineOnDisplay();
+    // Redirected, a text without control codes goes out as it is, and a line with its CR LF,
+    // when the output buffer has room; false, with nothing written, otherwise.
+    bool writePlainRedirected(std::string_view text);
+    bool writeUsualLine(std::string_view text);
+    static bool holdsControlCode(std::string_view text);
+
     platform::Pc& machine_;
 };
+
+// Whether a byte below 20h is in the text, four or eight bytes at a time: a byte below 20h is the
+// only kind whose subtraction of 20h borrows into its top bit while that bit was clear. Short
+// texts are read as two words that overlap.
+[[gnu::always_inline]] inline bool TextScreen::holdsControlCode(std::string_view text) {
+    const auto controlIn = [](const char* bytes, auto word) {
+        using Word = decltype(word);
+        constexpr auto spaces = static_cast<Word>(0x2020202020202020u);
+        constexpr auto topBits = static_cast<Word>(0x8080808080808080u);
+        std::memcpy(&word, bytes, sizeof word);
+        return ((word - spaces) & ~word & topBits) != 0;
+    };
+    const char* bytes = text.data();
+    const std::size_t n = text.size();
+    if (n < 4) {
+        // The first, middle and last bytes are all the bytes of a text of one to three.
+        if (n == 0) return false;
+        const auto control = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]) < 0x20; };
+        return control(0) || control(n / 2) || control(n - 1);
+    }
+    if (n < 8) return controlIn(bytes, std::uint32_t{}) || controlIn(bytes + n - 4, std::uint32_t{});
+    if (n <= 16) return controlIn(bytes, std::uint64_t{}) || controlIn(bytes + n - 8, std::uint64_t{});
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (controlIn(bytes + i, std::uint64_t{})) return true;
+    }
+    return controlIn(bytes + n - 8, std::uint64_t{});
+}
+
+inline void TextScreen::locate(int row, int column) {
+    // A row of the window or the free bottom row, and a column of the row: both then also lie
+    // within 0 to 255, which every argument must.
+    const bool rowAllowed = (row >= windowTop && row <= windowBottom) || (row == rows && !bottomRow.keyLineShown);
+    if (!rowAllowed || column < 1 || column > columns) refuseLocate();
+    moveCursor(row, column);
+}
+
+inline void TextScreen::moveCursor(int row, int column) {
+    screenOperationRan = true;
+    if (block.drawn) removeBlock();
+    cursorRow = row;
+    cursorColumn = column;
+}
+
+[[gnu::always_inline]] inline bool TextScreen::writePlainRedirected(std::string_view text) {
+    if (holdsControlCode(text)) return false;
+    machine_.writeStandardOutput(text);
+    transcript.outputColumn += static_cast<int>(text.size());
+    return true;
+}
+
+[[gnu::always_inline]] inline bool TextScreen::writeUsualLine(std::string_view text) {
+    if (holdsControlCode(text) || !machine_.writeStandardOutputLineInPlace(text)) return false;
+    transcript.outputColumn = 1;
+    return true;
+}
+
+[[gnu::always_inline]] inline void TextScreen::printLine(std::string_view text) {
+    if (transcript.outputRedirected) {
+        // The usual line, which starts a row or fits on it and holds no control code: one write.
+        const int column = transcript.outputColumn;
+        const bool fits = column == 1 || (column <= columns &&
+                                          text.size() <= static_cast<std::size_t>(columns + 1 - column) &&
+                                          text.size() < 256);
+        if (fits && writeUsualLine(text)) return;
+    }
+    printLineOneByOne(text);
+}
+
+inline void TextScreen::writeText(std::string_view text) {
+    if (transcript.outputRedirected && writePlainRedirected(text)) return;
+    writeOneByOne(text);
+}
+
+[[gnu::always_inline]] inline void TextScreen::newLine() {
+    if (transcript.outputRedirected) {
+        machine_.writeStandardOutput("\r\n");
+        transcript.outputColumn = 1;
+        return;
+    }
+    newLineOnDisplay();
+}
 
 }  // namespace console

@@ -591,8 +591,9 @@ TEST_F(NumberEntryTest, BreakKeysGoToTheEndOfTheLineAndStop) {
 const std::regex reportAddress("[0-9A-F]{4}:[0-9A-F]{4}");
 
 struct RedirectedSession {
-    explicit RedirectedSession(std::string input, bool outputRedirected = true)
-        : session(SessionOptions{.redirectedInput = std::move(input), .outputRedirected = outputRedirected}) {
+    explicit RedirectedSession(std::string input, bool outputRedirected = true, bool keepDrawing = false)
+        : session(SessionOptions{
+              .redirectedInput = std::move(input), .outputRedirected = outputRedirected, .keepDrawing = keepDrawing}) {
         session.enterQuizMode();
         session.screen().locate(14, 1);
     }
@@ -622,10 +623,28 @@ TEST(NumberEntryRedirected, TranscriptShowsEachAcceptedLineOnce) {
          "a= ? \x7f\x80\xfd\xfe\xff\r\n\r\nRedo from start\r\na= ? 7\r\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RedirectedSession s(c.input);
-        EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), c.value);
-        EXPECT_EQ(s.transcript(), c.transcript);
+        // Nothing drawn, as in the scripted mode, or the echo drawn: the same transcript.
+        for (const bool keepDrawing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (keepDrawing ? ", drawn" : ", not drawn"));
+            RedirectedSession s(c.input, true, keepDrawing);
+            EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), c.value);
+            EXPECT_EQ(s.transcript(), c.transcript);
+        }
+    }
+}
+
+// The scripted mode draws nothing that nobody sees; a test that keeps the drawing sees the echo
+// from where locate put the display's cursor, as with the terminal on input.
+TEST(NumberEntryRedirected, BothRedirectedTheEchoIsDrawnOnlyWhenTheDrawingIsKept) {
+    for (const bool keepDrawing : {false, true}) {
+        SCOPED_TRACE(keepDrawing ? "drawn" : "not drawn");
+        RedirectedSession s("13\x08" "2\x0b" "\x12" "9\x1d\r", true, keepDrawing);
+        EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), 912);
+        EXPECT_EQ(s.session.row(14), padded(keepDrawing ? "912" : ""));
+        if (keepDrawing) {
+            EXPECT_EQ(cursorOf(s.session.screen()), std::make_pair(14, 1)) << "back where Enter was pressed";
+        }
+        EXPECT_TRUE(drawnCursors(s.session).empty());
     }
 }
 

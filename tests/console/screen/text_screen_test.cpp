@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "console/numbers/print_number_line.h"
 #include "console/failure/error_codes.h"
+#include "console/numbers/print_number_line.h"
+#include "console/screen/display_mode.h"
 #include "support/headless_session.h"
 
 namespace {
 
 using namespace console;
 using test_support::HeadlessSession;
+using test_support::SessionOptions;
 
 class TextScreenTest : public ::testing::Test {
 protected:
@@ -238,6 +241,65 @@ TEST(RedirectedOutputTest, BytesGoToStandardOutputWithTheirOwnColumn) {
               "Nota: a, b, c, et d doivent \x88tre entierset les plus petits possibles\r\n 1 \r\n" +
                   std::string(38, '.') + "\r\nabc\r\n\x07\r\n");
     EXPECT_EQ(session.row(14), std::string(40, ' ')) << "nothing is drawn";
+}
+
+// The start-up leaves the display undrawn only when both handles are redirected; unseen, every
+// check is still made and the start display is still put back at the stop.
+TEST(UnseenDisplayTest, OnlyTheScriptedModeDrawsNothingAndItsChecksStay) {
+    struct Case {
+        const char* name;
+        bool inputRedirected;
+        bool outputRedirected;
+        bool keepDrawing;
+        bool drawn;
+        SessionOptions options() const {
+            SessionOptions o{.outputRedirected = outputRedirected, .keepDrawing = keepDrawing};
+            if (inputRedirected) o.redirectedInput = "";
+            return o;
+        }
+    };
+    const Case cases[] = {
+        {"both handles the console", false, false, false, true},
+        {"input redirected", true, false, false, true},
+        {"output redirected, the terminal on input", false, true, false, true},
+        {"both redirected: the scripted mode", true, true, false, false},
+        {"both redirected, the drawing kept by the test", true, true, true, true},
+    };
+    const std::function<void(Console&)> refusals[] = {
+        [](Console& c) {
+            c.screen.toggleKeyLine();
+            c.screen.locate(25, 1);
+        },
+        [](Console& c) { c.screen.locate(1, 41); },
+        [](Console& c) { setScreenMode(c.screen, 2); },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSession session(c.options());
+        TextScreen& screen = session.screen();
+        EXPECT_EQ(screen.displayShown, c.drawn);
+        session.enterQuizMode();
+        screen.locate(14, 3);
+        screen.echoChar('7');
+        screen.echoChar(0x07);
+        screen.toggleKeyLine();
+        screen.showCursor(false);
+        EXPECT_EQ(session.cells(14, 3, 3), c.drawn ? "7" : " ");
+        EXPECT_EQ(session.pc.video.cell(14, 4).cursorOverlay, c.drawn ? platform::upperHalf | platform::lowerHalf : 0);
+        EXPECT_EQ(session.cells(25, 1, 1), c.drawn ? "1" : " ");
+        EXPECT_EQ(session.streams.output(), c.outputRedirected ? "\x07" : "") << "the bell is written all the same";
+        EXPECT_EQ(session.host.bells(), c.outputRedirected ? 0 : 1);
+
+        for (const auto& refusal : refusals) {
+            HeadlessSession refused(c.options());
+            refused.enterQuizMode();
+            EXPECT_EQ(refused.stopCodeOf(refusal), errors::illegalFunctionCall);
+            // With both handles the console, the stop first waits for a key that the test never types.
+            if (c.inputRedirected || c.outputRedirected) {
+                EXPECT_EQ(refused.pc.video.mode(), 3) << "the start display is put back";
+            }
+        }
+    }
 }
 
 }  // namespace
