@@ -1,6 +1,5 @@
 // Writes to standard output what a pupil types in a scripted session of N equations, each one
-// answered right at its first attempt: the training session of the profiled builds
-// (packaging/profile_training.txt) and the input of the scripted benchmark.
+// answered right at its first attempt: the input of the scripted benchmarks.
 //
 //   scripted_input N > file
 
