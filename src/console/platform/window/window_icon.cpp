@@ -1,5 +1,9 @@
 #include "console/platform/window/window_icon.h"
 
+// The PNG reader's code itself, private to this file: the program links no stb library.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 #include "console/platform/window/sdl_library.h"
