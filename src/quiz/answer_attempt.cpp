@@ -25,9 +25,8 @@ void check(AnswerSlot& slot, Wide expected) {
     if (!sameNumber(slot.enteredValue, expected)) slot.shownText = slot.placeholder;
 }
 
-// What the checks left, for the drill's report: out of line, and only when someone listens, so that
-// the attempt's own code stays as small as it was.
-[[gnu::noinline, gnu::cold]] void reportAttemptEnded(DrillReport& report, const QuizState& state) {
+// What the checks left, for the drill's report, only when someone listens.
+void reportAttemptEnded(DrillReport& report, const QuizState& state) {
     std::array<bool, 4> open{};
     std::array<Single, 4> values{};
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
