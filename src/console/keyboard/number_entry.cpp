@@ -7,6 +7,7 @@
 #include "console/failure/message_table.h"
 #include "console/keyboard/key_codes.h"
 #include "console/numbers/parse_number.h"
+#include "console/platform/hot_inline.h"
 
 namespace console {
 
@@ -175,7 +176,7 @@ private:
     // the cursor's cell. The echo is on the display even when the output is redirected. Inlined:
     // unseen it is one test, and seen the usual edits (typing at the end, Enter) need only a few
     // of its steps; a call costs more than they do.
-    [[gnu::always_inline]] void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
+    COMBUSTION_HOT_INLINE void redraw(std::size_t changeStart, std::size_t indexBefore, std::size_t lengthBefore) {
         if (!shown_) return;
         const auto& text = line_.text;
         for (std::size_t i = changeStart; i < indexBefore; ++i) stepBack();

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/platform/hot_inline.h"
+
 namespace console::platform {
 
 // Copies n bytes, n at least 1. Most of the program's writes are a few bytes: overlapping moves of
 // known size beat a call of memcpy.
-[[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
+COMBUSTION_HOT_INLINE void copyShort(char* to, const char* from, std::size_t n) {
     if (n >= 8 && n <= 16) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/platform/host.h"
+#include "console/platform/hot_inline.h"
 #include "console/platform/keyboard_buffer.h"
 #include "console/platform/standard_streams.h"
 #include "console/platform/video_adapter.h"
@@ -57,10 +58,10 @@ public:
     // are redirected: then it has nothing to show and no key to give.
     ReadResult readStandardInput();
     // DOS 40h on handle 1.
-    [[gnu::always_inline]] void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
+    COMBUSTION_HOT_INLINE void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
     // The same with a CR LF after the bytes, when they fit in the output buffer as it stands;
     // false, with nothing written, when they do not.
-    [[gnu::always_inline]] bool writeStandardOutputLineInPlace(std::string_view bytes) {
+    COMBUSTION_HOT_INLINE bool writeStandardOutputLineInPlace(std::string_view bytes) {
         return streams_.putLineInPlace(bytes);
     }
     // DOS 44h/00h

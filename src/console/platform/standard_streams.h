@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/platform/copy_short.h"
+#include "console/platform/hot_inline.h"
 
 namespace console::platform {
 
@@ -35,7 +36,7 @@ public:
     // write() for the program's many small writes: straight into the free part of the output
     // buffer that an implementation may lend (putArea), and through write() when it lends none or
     // the bytes do not fit.
-    [[gnu::always_inline]] void put(std::string_view bytes) {
+    COMBUSTION_HOT_INLINE void put(std::string_view bytes) {
         const std::size_t n = bytes.size();
         if (n != 0 && n <= static_cast<std::size_t>(putEnd_ - putNext_)) {
             copyShort(putNext_, bytes.data(), n);
@@ -46,7 +47,7 @@ public:
     }
     // The bytes and a CR LF after them, the scripted transcript's usual line, when they fit in
     // the free part of the buffer; false, with nothing written, when they do not.
-    [[gnu::always_inline]] bool putLineInPlace(std::string_view bytes) {
+    COMBUSTION_HOT_INLINE bool putLineInPlace(std::string_view bytes) {
         const std::size_t n = bytes.size();
         if (n == 0 || n + 2 > static_cast<std::size_t>(putEnd_ - putNext_)) return false;
         char* to = putNext_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/platform/hot_inline.h"
 #include "console/platform/pc.h"
 #include "console/platform/video_adapter.h"
 
@@ -130,7 +131,7 @@ private:
 // Whether a byte below 20h is in the text, four or eight bytes at a time: a byte below 20h is the
 // only kind whose subtraction of 20h borrows into its top bit while that bit was clear. Short
 // texts are read as two words that overlap.
-[[gnu::always_inline]] inline bool TextScreen::holdsControlCode(std::string_view text) {
+COMBUSTION_HOT_INLINE bool TextScreen::holdsControlCode(std::string_view text) {
     const auto controlIn = [](const char* bytes, auto word) {
         using Word = decltype(word);
         constexpr auto spaces = static_cast<Word>(0x2020202020202020u);
@@ -169,20 +170,20 @@ inline void TextScreen::moveCursor(int row, int column) {
     cursorColumn = column;
 }
 
-[[gnu::always_inline]] inline bool TextScreen::writePlainRedirected(std::string_view text) {
+COMBUSTION_HOT_INLINE bool TextScreen::writePlainRedirected(std::string_view text) {
     if (holdsControlCode(text)) return false;
     machine_.writeStandardOutput(text);
     transcript.outputColumn += static_cast<int>(text.size());
     return true;
 }
 
-[[gnu::always_inline]] inline bool TextScreen::writeUsualLine(std::string_view text) {
+COMBUSTION_HOT_INLINE bool TextScreen::writeUsualLine(std::string_view text) {
     if (holdsControlCode(text) || !machine_.writeStandardOutputLineInPlace(text)) return false;
     transcript.outputColumn = 1;
     return true;
 }
 
-[[gnu::always_inline]] inline void TextScreen::printLine(std::string_view text) {
+COMBUSTION_HOT_INLINE void TextScreen::printLine(std::string_view text) {
     if (transcript.outputRedirected) {
         // The usual line, which starts a row or fits on it and holds no control code: one write.
         const int column = transcript.outputColumn;
@@ -199,7 +200,7 @@ inline void TextScreen::writeText(std::string_view text) {
     writeOneByOne(text);
 }
 
-[[gnu::always_inline]] inline void TextScreen::newLine() {
+COMBUSTION_HOT_INLINE void TextScreen::newLine() {
     if (transcript.outputRedirected) {
         machine_.writeStandardOutput("\r\n");
         transcript.outputColumn = 1;
