@@ -46,9 +46,8 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 [[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
 [[ "$depends" != *libsdl* ]] || fail "Depends has SDL, which only the window needs: $depends"
-# The terminal's libraries are linked in: the package needs their terminfo database instead.
-[[ "$depends" == *ncurses-base* && "$depends" != *libncursesw6* && "$depends" != *libtinfo6* ]] ||
-    fail "Depends: $depends"
+# The package links the terminal's shared libraries, which the distribution updates.
+[[ "$depends" == *libncursesw6* && "$depends" == *libtinfo6* ]] || fail "Depends: $depends"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
