@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a scripted session: what any filter that writes the same transcript must at least
 // do. It reads its whole standard input, as the program does, and for each of N equations copies
 // 656 bytes (one equation's share of the transcript) into a 64 KiB buffer, written out whenever

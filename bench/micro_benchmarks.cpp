@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Google Benchmark micro-benchmarks of the console's hot operations, each beside the standard
 // library's nearest equivalent, with their ratios printed at the end:
 //   numberText against std::to_chars(float) (shortest form), target within 1.6 times;

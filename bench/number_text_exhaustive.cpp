@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares numberText with the exact reference for every finite binary32 bit pattern, or for the
 // patterns first..last (hexadecimal arguments). Prints the mismatches and exits non-zero on any.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to standard output what a pupil types in a scripted session of N equations, each one
 // answered right at its first attempt: the input of the scripted benchmarks.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times whole scripted sessions of the built program through pipes, in turn with `cat` moving the
 // same transcript through the same pipes and with the floor program (bench/floor.cpp) writing as
 // many bytes: the medians and ranges of the three times, and of the program's time over each of

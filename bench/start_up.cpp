@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from start to the title screen in a pipe: the program with its standard input an empty
 // pipe and its output another, which writes the title's transcript and ends at the title's key
 // wait, in turn with a C++ hello world (g++ -O2, built beside this one) started the same way.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the terminal front end costs while nobody types, and how soon it answers a key: the program
 # on a 40 x 25 pseudo-terminal waits on its title screen and then at an entry for `seconds` each;
 # reported are its wake-ups a second (voluntary context switches), its share of a core, and the time

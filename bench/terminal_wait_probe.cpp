@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program on a pseudo-terminal of 40 x 25 and measures what waiting costs it: at the
 // title's key wait and at an entry, its wake-ups a second (voluntary context switches), its share
 // of a core over `seconds`, and the time from a key written to the terminal to the first byte of

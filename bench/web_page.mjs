@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser front end in headless Chromium: the size of the page's files, the time from the
 // start of loading to the title screen, the busy waits' poll rate, and what a waiting page costs the
 // whole browser (CPU time and voluntary context switches of every Chromium process) at the title

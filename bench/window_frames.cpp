@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window front end costs per frame: rendering the 320 x 200 picture of a full screen
 // (target: under 0.2 ms), and presenting a changed frame in a window at three times that size
 // (render, upload, scale, present). The window uses SDL's dummy video driver unless a display is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window front end costs while nobody types: the program waits on its title screen in a
 # window on Xvfb for 10 s; reports the CPU it used and its wake-ups (targets: under 0.05% of one
 # core and under 5 a second) and how long it took from its start to a window on the screen.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The front ends and the parts of the platform they share. A front end is a folder of
 # src/console/platform/ that makes the library combustion_<name> and registers itself there with
 # one function, `FrontEnd <name>FrontEnd()` (console/platform/front_end.h); its tests are in the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the package a learning platform takes in (SCORM 1.2): the page's folder as one zip with
 imsmanifest.xml at its root, one course item whose launch data carries the teacher's settings.
 

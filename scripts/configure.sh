@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that build, after dependencies.sh and with $top set.
 #
 # configure_build PRESET [VARIABLE=VALUE...]: the preset's build folder configured with these

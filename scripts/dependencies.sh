@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the run and test scripts: makes sure the Debian packages they need are installed.
 # As root it installs what is missing; otherwise it prints the apt-get line to run and stops.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the source tree: every include goes to the file's own layer or one below it; a
 // front end includes only the platform and itself, and only the app includes a front end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/keyboard/number_entry.h"
 #include "console/numbers/number_text.h"
 #include "quiz/quiz_state.h"

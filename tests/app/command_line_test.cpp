@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the table of what each argument list asks for, and the built program's answers.
 
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's record kept from what the drill tells, in a scripted session with known keys: what
 // it counts, when it reaches its store, and what a front end that shows it is told.
 

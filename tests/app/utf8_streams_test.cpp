@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --utf8 streams: UTF-8 outside, code page 437 inside, both ways.
 
 #include "app/utf8_streams.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's scripted-mode example, run as it is printed (with this build's program): it must
 # reach "BRAVO !" and end with status 0.
 #   bash readme_example.sh /path/to/combustion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the built program stops, seen from outside as a shell would see it: on a
 // pseudo-terminal, with the terminal's modes compared before and after, and in the scripted mode
 // with pipes. The program runs in a process group of its own in the terminal's foreground, as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's options of the built program as a filter: the record file as a spreadsheet reads
 // it, next to a transcript that it never changes; a file that is no record; a record that cannot
 // be written; the series and the levels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal key decoder on any sequence of what ncurses can hand over. Input bytes: FFh ends a
 // batch of input (the host's endOfInput), FEh n and n bytes is a key code by name, FDh and three
 // bytes a character by its code point, any other byte the character of that code.

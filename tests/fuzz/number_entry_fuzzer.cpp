@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number entry line on the quiz's screen, fed any BIOS key pairs, the screen drawn as the
 // pupil sees it. Input: the first byte picks the prompt's row, then pairs of (scan code,
 // character code); a pair with scan code FFh is a pause in the typing that stands for that many

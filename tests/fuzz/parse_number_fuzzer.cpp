@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parseNumber on any bytes: it always gives an outcome, a value is a finite Single, and neither
 // spaces around the line nor the case of its ASCII letters change the outcome.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays corpus files through a fuzz target without libFuzzer, so that the test command runs
 // every seed with any compiler. Arguments: files or folders of files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program in the scripted mode, on any input, in-process: the headless host and
 // standard streams in memory. Whatever the input, the run ends with its input (status 0 at a key
 // wait, status 1 and the report inside an entry), or at a break byte with status 0; and the

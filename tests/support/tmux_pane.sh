@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts that drive the program in tmux panes:
 #   source tmux_pane.sh NAME "$@"
 # NAME names the test in its messages; "$@" is the script's own arguments (the program). It gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the start of a session in a window under SDL's dummy video driver, keys coming as SDL
 // events, and saves the window as it shows the title, an equation being solved and BRAVO, at
 // twice the picture's size: the README's pictures.

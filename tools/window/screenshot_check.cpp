@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares a window on an X server's screen with a picture the program saved: the screen as an
 // XWD file (Xvfb -fbdir), the picture as a PNG at the scale the window showed. The window must show
 // the picture at the largest whole factor that fits, in square pixels or the 4:3 shape, centred in

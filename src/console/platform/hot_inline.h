@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The few steps of the scripted mode's usual writes, which a call costs more than, are forced

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/report/drill_report.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the host's console (a closed window, a lost terminal) as the frame's stop.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a filter: standard input and output both pipes.
 
 #include <gtest/gtest.h>

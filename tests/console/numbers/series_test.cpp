@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class's series and the levels: the series' first states, and the compounds each level draws
 // from the two values of an equation.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waits of the Pc, written once for every host, against a host whose blocks are scripted and
 // whose clock moves only when it blocks.
 

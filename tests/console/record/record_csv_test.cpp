@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record as CSV: the exact bytes of a session's rows, and what a field does to a text.
 
 #include "console/record/record_csv.h"

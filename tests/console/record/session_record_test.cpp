@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's record: the right coefficients of every compound, and a session told event by
 // event as the quiz meets them.
 

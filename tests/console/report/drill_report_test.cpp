@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drill tells beside the grid: the screen's meaning for a screen reader and whether it
 // waits for any key, through a whole session, and a grid that stays the same for it.
 

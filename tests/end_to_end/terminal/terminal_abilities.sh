@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program in real terminals of other kinds and set-ups, in tmux panes, checked on what the
 # pane shows: one cursor at the right cell on terminals of fewer abilities, the display cleared at
 # the end without an alternate screen, a report repeated on standard error, the display on the

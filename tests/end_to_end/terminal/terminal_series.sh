@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A class's series in a real terminal: ten equations solved in a tmux pane with --serie, the pupil
 # taking their time at the key waits, then the same keys given to the filter with the same series.
 # Both records hold the same ten equations, as every pupil of the class gets them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole session in a real terminal: the program in a 40 x 25 tmux pane, driven by keys as a
 # pupil would type them, checked on what the pane shows.
 #   bash terminal_session.sh /path/to/combustion

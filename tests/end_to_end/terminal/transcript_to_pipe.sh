@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keys from a terminal, the transcript into a pipe (`combustion | cat > log`, as `| tee` would):
 # each screen's text must reach the pipe when the program waits for the pupil, not at the stop.
 #   bash transcript_to_pipe.sh /path/to/combustion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // axe-core on the page at each step a pupil meets: the title, an entry, "BRAVO !" and the ended
 // page, on a desktop and on a phone: no violation.
 // Usage: node accessibility_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's side of the page: the address's ?serie=, ?niveau= and ?eleve= given to the
 // program, and the "Bilan" panel: its table and totals, its download against the native filter's
 // --bilan file for the same keys, print, the tab's sessionStorage, "Effacer", and axe-core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's layout on phones, tablets and a desktop, both ways up and zoomed: the picture as large
 // as the viewport allows (whole device pixels where that keeps 80 % of the largest fit), the keypad
 // in view beside the picture on a touch screen held sideways, touch targets of 44 CSS pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page while it loads and when it cannot: "Chargement…" from the first paint, keys typed then,
 // no layout shift, a French message for each failure; the page in one file from file://; the site
 // offline through its service worker, and a new version of it at the next visit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's tests share: Debian's chromium through playwright-core, a page opened in a
 // context of its own, the text mirror read back, and an equation solved by its prompts.
 // Each test file is run as: node FILE BUILD_FOLDER TITLE_PICTURE_PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end in a real browser: Debian's chromium, driven by playwright-core, loads the page from a
 // server on 127.0.0.1 and plays it with the keyboard, the on-page keypad, taps and the text mirror.
 // Usage: node page_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG

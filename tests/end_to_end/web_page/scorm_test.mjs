@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The package for a learning platform, in Debian's chromium: scorm-again's SCORM 1.2 API stands
 // for the platform in a parent page (scorm/platform.html) that frames the course, either the page's
 // link to the platform alone (scorm/course.html, driven from here as the page will drive it) or

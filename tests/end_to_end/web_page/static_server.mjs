@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static file server on 127.0.0.1 for the page's tests and benchmark: the browser loads a .wasm
 // only over HTTP. Each root is served under its own prefix ("/" for the page's folder).
 import { createServer } from 'node:http';

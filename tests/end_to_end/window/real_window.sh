@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window front end on a real X server (Xvfb), started as a desktop launcher starts it: standard
 # input from /dev/null, standard output to a log. Keys typed with xdotool on a French layout reach
 # the program (é included), and the window shows, pixel for pixel, the pictures the program saves

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's full screen (Alt+Enter) and 4:3 shape (Alt+Backspace) on a real X server (Xvfb),
 # with a window manager (openbox) and without one: full screen covers the display either way, each
 # toggle comes back to the window it left, and at each step PrtSc saves the picture as the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/picture/picture.h"
 
 #include <SDL2/SDL2_gfxPrimitives_font.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/terminal/terminal_database.h"
 
 // term.h defines macros named after capabilities (lines, columns, tab): kept to this file.

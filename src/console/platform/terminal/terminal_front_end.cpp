@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/front_end.h"
 #include "console/platform/terminal/terminal_host.h"
 

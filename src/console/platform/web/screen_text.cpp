@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/web/screen_text.h"
 
 #include "console/platform/code_page_437.h"

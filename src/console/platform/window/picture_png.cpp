@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/picture_png.h"
 
 // The writer's code itself, private to this file: the program links no stb library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/window_host.h"
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/window_icon.h"
 
 // The PNG reader's code itself, private to this file: the program links no stb library.

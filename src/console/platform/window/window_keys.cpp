@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/window_keys.h"
 
 #include "console/platform/code_page_437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: sessions added after each other, files that are not records left alone,
 // writes that fail, links, and the CSV read back by Python's csv module.
 

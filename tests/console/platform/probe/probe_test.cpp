@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A front end that only its folder and one line of the top CMakeLists add: the build registers
 // it beside the product's front ends, and the app's choice finds it with no change of its own.
 

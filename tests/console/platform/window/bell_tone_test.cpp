@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's bell is the platform's one tone, pcBell, which the page plays too.
 
 #include <gtest/gtest.h>

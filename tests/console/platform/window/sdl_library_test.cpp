@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/sdl_library.h"
 
 #include <gtest/gtest.h>

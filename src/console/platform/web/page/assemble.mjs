@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles the page from its sources and the built program, at build time:
 // - the folder for a web server: index.html with the page's scripts in it, the program's .js and
 //   .wasm, the web app manifest, its icons, and a service worker that lists them all with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the web host: the layout, the canvas, the text mirror, the keys, the bell, the
 // waits, and the loading of the program with its failures. The build puts it in the page itself, after
 // the markup and before the program's script, so that the screen's size is set before the first

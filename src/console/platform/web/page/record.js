@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the teacher's record (the "Bilan" panel): the program gives the CSV of its
 // session (the header line and a row per equation, as the native --bilan file holds them); the
 // page keeps it in the tab's sessionStorage with the tab's earlier sessions, so that it outlives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of a learning platform (SCORM 1.2): the teacher's settings in, each pupil's
 // results out to the platform's grade book. Without a platform every call does nothing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page's files so that the page installs and plays with no network. The build fills in
 // the list of files and a version made from their contents: a new version is a new service worker,
 // which takes over at once and drops the caches of the old ones. Each file is asked of the server
