@@ -151,8 +151,9 @@ var WebPage = (function () {
   // context sleeps; the context wakes for it and sleeps again once the last tone has ended.
   function ringBell(tone) {
     if (!audio || !tone) return;
-    // Bells in a quick row join into one tone rather than piling up.
-    if (bellsPlaying > 0 && bellEnd - audio.currentTime >= tone.seconds) return;
+    // Bells in a quick row join into one tone rather than piling up: while most of a tone is still
+    // to play (the context's clock may move between two calls of one row), no other is added.
+    if (bellsPlaying > 0 && bellEnd - audio.currentTime > tone.seconds / 2) return;
     var key = [tone.frequency, tone.seconds, tone.level, tone.rampSeconds].join(' ');
     if (bellKey !== key) {
       bellSamples = bellBuffer(tone);
