@@ -130,9 +130,14 @@ test('a whole session with the keyboard: answers, BRAVO, é, the bell, Ctrl+Brea
   await page.keyboard.press('PageUp');
   await page.waitForFunction((before) => window.tones === before + 1, tones, { timeout });
   await page.waitForFunction(() => window.audioContexts.length === 1 && window.audioContexts[0].state === 'suspended', null, { timeout });
-  // Bells in a quick row make one tone, not a long one.
-  await page.evaluate(() => { for (let i = 0; i < 10; ++i) WebPage.ringBell(); });
-  assert.equal(await page.evaluate(() => window.tones), tones + 2);
+  // Bells in a quick row make one tone at most, not a long one (none when they come while the
+  // last one is still to play).
+  const added = await page.evaluate(() => {
+    const before = window.tones;
+    for (let i = 0; i < 10; ++i) WebPage.ringBell();
+    return window.tones - before;
+  });
+  assert.ok(added <= 1, `${added} tones for a quick row of bells`);
   await page.waitForFunction(() => window.audioContexts[0].state === 'suspended', null, { timeout });
 
   // The buttons for the keys that the browser keeps: Ctrl+W types its character, which the line
