@@ -39,11 +39,9 @@ void reportAttemptEnded(DrillReport& report, const QuizState& state) {
 
 }  // namespace
 
-void drawSlots(TextScreen& screen, const QuizState& state) {
-    for (std::size_t i = 0; i < state.slots.size(); ++i) {
-        screen.locate(equationRow, slotColumns[i]);
-        screen.printLine(state.slots[i].shownText.view());
-    }
+void drawSlots(TextScreen& screen, QuizState& state) {
+    for (std::size_t i = 0; i < state.slots.size(); ++i) state.slotLines.setText(i, state.slots[i].shownText.view());
+    state.slotLines.print(screen);
 }
 
 bool allAnswered(const QuizState& state) {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/numbers/single.h"
+#include "console/screen/prepared_lines.h"
 
 namespace quiz {
 
@@ -63,6 +64,11 @@ struct QuizState {
     Single carbonCount;
     Single familyOffset;
     std::array<AnswerSlot, 4> slots;  // a, b, c, d
+    // What the slots show, in their places on the equation row, kept ready to print.
+    console::PreparedLines<4, 2> slotLines{{{{equationRow, slotColumns[0]},
+                                             {equationRow, slotColumns[1]},
+                                             {equationRow, slotColumns[2]},
+                                             {equationRow, slotColumns[3]}}}};
 };
 
 // The state at program start: zeros, empty texts and the slots' fixed fields.
@@ -76,7 +82,7 @@ void startEquation(Console& console, QuizState& state);
 // One pass over the open slots (asking order a, c, d, b), then the checks; true when all four
 // are answered.
 bool runAttempt(Console& console, QuizState& state);
-void drawSlots(TextScreen& screen, const QuizState& state);
+void drawSlots(TextScreen& screen, QuizState& state);
 bool allAnswered(const QuizState& state);
 
 void showTitle(Console& console);

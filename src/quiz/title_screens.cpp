@@ -41,11 +41,11 @@ void showCongratulation(Console& console) {
 void waitForAnyKey(Console& console) {
     console.report.waitingForAnyKey(true);
     if (console.draws.oneDrawPerWait) {
-        while (console.keys.pollKey().empty()) console.keys.waitForKeyboard();
+        while (console.keys.pollKeyBytes().empty()) console.keys.waitForKeyboard();
         console.random.nextRandom();
     } else {
         for (;;) {
-            const std::string key = console.keys.pollKey();
+            const PolledKey key = console.keys.pollKeyBytes();
             console.random.nextRandom();
             if (!key.empty()) break;
             console.random.skipRandom(console.keys.waitForKeyboard());

@@ -66,10 +66,10 @@ std::optional<KeyCode> translateExtended(std::uint8_t scan) {
     return lookUp(scan);
 }
 
-std::string bytes(std::initializer_list<std::uint8_t> list) {
-    std::string text;
-    for (const std::uint8_t b : list) text += static_cast<char>(b);
-    return text;
+PolledKey bytes(std::initializer_list<std::uint8_t> list) {
+    PolledKey key;
+    for (const std::uint8_t b : list) key.bytes[key.length++] = static_cast<char>(b);
+    return key;
 }
 
 }  // namespace
@@ -116,7 +116,9 @@ KeyCode KeySource::takeKey() {
 
 std::uint64_t KeySource::waitForKeyboard() { return machine_.waitBetweenPolls(); }
 
-std::string KeySource::pollKey() {
+std::string KeySource::pollKey() { return std::string(pollKeyBytes().view()); }
+
+PolledKey KeySource::pollKeyBytes() {
     platform::Pc& machine = machine_;
     if (!machine.standardInputIsConsole()) {
         const platform::ReadResult read = machine.readStandardInput();

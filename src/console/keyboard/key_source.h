@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/platform/keyboard_buffer.h"
 #include "console/platform/pc.h"
@@ -22,6 +25,14 @@ struct KeyCode {
 };
 
 // The program's only reader of the machine's keyboard, with a look-ahead of one translated key.
+// The text of a polled key, in place: empty, or one or two characters.
+struct PolledKey {
+    std::array<char, 2> bytes{};
+    std::size_t length = 0;
+    bool empty() const { return length == 0; }
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+
 class KeySource {
 public:
     // Chooses the keyboard functions from the machine model byte and the keyboard flags.
@@ -44,6 +55,8 @@ public:
     // Never waits: the empty text, or the text of the next key (one or two characters), which is
     // taken. With standard input redirected, its next byte; at its end the program stops quietly.
     std::string pollKey();
+    // pollKey() with its text in place, for the waits that only look at whether a key came.
+    PolledKey pollKeyBytes();
 
 private:
     platform::Pc& machine_;

@@ -2,6 +2,8 @@
 #include "console/keyboard/number_entry.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
@@ -311,9 +313,10 @@ private:
     bool accepted_ = false;
 };
 
+constexpr std::string_view question = "? ";
+
 // The prompt and "? ", in one write when the prompt is short, as the quiz's are.
 void writePrompt(TextScreen& screen, std::string_view prompt) {
-    constexpr std::string_view question = "? ";
     std::array<char, 16> text;
     if (prompt.size() > text.size() - question.size()) {
         screen.writeText(prompt);
@@ -325,17 +328,60 @@ void writePrompt(TextScreen& screen, std::string_view prompt) {
     screen.writeText({text.data(), prompt.size() + question.size()});
 }
 
+// Unseen, with the output redirected and the input's buffer already holding the whole line, typed
+// characters and then Enter, the editor would put them in the line in order, echo nothing and
+// take the line: the line is then read from the buffer as it stands, and taken with its Enter by
+// takeTypedLine(). Nothing otherwise.
+std::optional<std::string_view> typedLineInBuffer(const TextScreen& screen, const KeySource& keys) {
+    if (screen.displayShown || !screen.transcript.outputRedirected) return std::nullopt;
+    const std::span<const std::uint8_t> input = keys.machine().bufferedStandardInput();
+    // A longer line would lose a group to the bell.
+    const std::size_t scanned = std::min(input.size(), EntryLine::maximumLength + 1);
+    for (std::size_t i = 0; i < scanned; ++i) {
+        const std::uint8_t byte = input[i];
+        if (byte >= 0x20) continue;
+        if (byte != accept) return std::nullopt;
+        return std::string_view(reinterpret_cast<const char*>(input.data()), i);
+    }
+    return std::nullopt;
+}
+
+void takeTypedLine(KeySource& keys, std::string_view typed) { keys.machine().skipStandardInput(typed.size() + 1); }
+
+// What the prompt, the editor and the line end write for a line read in one go: one write when it
+// is short.
+void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_view typed) {
+    std::array<char, 48> text;
+    if (prompt.size() + question.size() + typed.size() > text.size()) {
+        writePrompt(screen, prompt);
+        screen.writeText(typed);
+    } else {
+        char* to = std::copy(prompt.begin(), prompt.end(), text.begin());
+        to = std::copy(question.begin(), question.end(), to);
+        to = std::copy(typed.begin(), typed.end(), to);
+        screen.writeText({text.data(), static_cast<std::size_t>(to - text.data())});
+    }
+    screen.newLine();
+}
+
 }  // namespace
 
 void editLine(TextScreen& screen, KeySource& keys, EntryLine& line) { LineEditor(screen, keys, line).run(); }
 
 Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, DrillReport* report) {
     for (;;) {
-        writePrompt(screen, prompt);
-        EntryLine line;
-        editLine(screen, keys, line);
-        screen.newLine();
-        const ParseOutcome outcome = parseNumber(line.text.view());
+        ParseOutcome outcome;
+        if (const std::optional<std::string_view> typed = typedLineInBuffer(screen, keys)) {
+            writeTypedLine(screen, prompt, *typed);
+            outcome = parseNumber(*typed);
+            takeTypedLine(keys, *typed);
+        } else {
+            writePrompt(screen, prompt);
+            EntryLine line;
+            editLine(screen, keys, line);
+            screen.newLine();
+            outcome = parseNumber(line.text.view());
+        }
         switch (outcome.kind) {
             case ParseOutcome::Kind::value:
                 return outcome.value;

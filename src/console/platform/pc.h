@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "console/platform/host.h"
@@ -58,6 +59,14 @@ public:
     // DOS 3Fh on handle 0. The host still gets its turn, to show the screen, unless both handles
     // are redirected: then it has nothing to show and no key to give.
     ReadResult readStandardInput();
+    // The bytes of standard input already read in and not yet taken, when both handles are
+    // redirected: readStandardInput() would give them one by one with no host's turn between.
+    // Empty otherwise.
+    std::span<const std::uint8_t> bufferedStandardInput() const {
+        return bothRedirected_ ? streams_.bufferedInput() : std::span<const std::uint8_t>{};
+    }
+    // Takes n of them, as n calls of readStandardInput() would.
+    void skipStandardInput(std::size_t n) { streams_.skipBufferedInput(n); }
     // DOS 40h on handle 1.
     COMBUSTION_HOT_INLINE void writeStandardOutput(std::string_view bytes) { streams_.put(bytes); }
     // The same with a CR LF after the bytes, when they fit in the output buffer as it stands;
@@ -65,6 +74,10 @@ public:
     COMBUSTION_HOT_INLINE bool writeStandardOutputLineInPlace(std::string_view bytes) {
         return streams_.putLineInPlace(bytes);
     }
+    // Room for n bytes of standard output in place, or null; commitStandardOutput(k) writes the
+    // first k of them (k <= n), as writeStandardOutput() would.
+    COMBUSTION_HOT_INLINE char* reserveStandardOutput(std::size_t n) { return streams_.reservePut(n); }
+    COMBUSTION_HOT_INLINE void commitStandardOutput(std::size_t n) { streams_.commitPut(n); }
     // DOS 44h/00h
     bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }

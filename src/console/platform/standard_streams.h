@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/platform/copy_short.h"
@@ -58,6 +59,16 @@ public:
         advancePut(n + 2);
         return true;
     }
+
+    // Room for n bytes straight in the free part of the output buffer, or null when it lends none
+    // or they do not fit; the bytes count as written once committed, at most n of them.
+    COMBUSTION_HOT_INLINE char* reservePut(std::size_t n) {
+        return n <= static_cast<std::size_t>(putEnd_ - putNext_) ? putNext_ : nullptr;
+    }
+    COMBUSTION_HOT_INLINE void commitPut(std::size_t n) { advancePut(n); }
+    // The bytes of the input buffer not yet taken, which takeByte() gives next, and taking them.
+    std::span<const std::uint8_t> bufferedInput() const { return {getNext_, getEnd_}; }
+    void skipBufferedInput(std::size_t n) { getNext_ += n; }
 
 protected:
     // The free part of the implementation's output buffer, [next, end); empty unless it sets it.

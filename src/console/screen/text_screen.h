@@ -47,6 +47,20 @@ struct BlockCursor {
     platform::CursorShape shape = platform::CursorShape::fullBlock;
 };
 
+// Where a line is printed: its row and the column it starts at.
+struct LinePlace {
+    int row = 1;
+    int column = 1;
+};
+
+// The rows and columns that a set of places spans.
+struct LineBox {
+    int top = 1;
+    int bottom = 1;
+    int left = 1;
+    int right = 1;
+};
+
 // The program's one output device: a grid of character cells with a cursor, a scrolling text
 // window (rows 1 to 24 in the quiz's mode) and a bottom row outside it, drawn on the machine's
 // video adapter. Rows and columns are 1-based; cursorColumn one past the last column is the
@@ -96,6 +110,13 @@ public:
     void printInline(std::string_view text);
     void printLine(std::string_view text);
     void writeText(std::string_view text);
+    // Redirected, at the start of an output line, with every place in the box one that locate
+    // allows in the text window: room for up to `most` bytes of usual lines (each a text with no
+    // control code and its CR LF) straight in the output; null otherwise, or when the output's
+    // buffer has no such room. usualLinesWritten() then takes the first n bytes written there and
+    // leaves the cursor where the last line started, as the lines' locates and printLines would.
+    char* usualLinesRoom(const LineBox& places, std::size_t most);
+    void usualLinesWritten(std::size_t n, LinePlace last);
     void putChar(std::uint8_t character);
     // putChar on the display alone, even with standard output redirected: the entry line's echo,
     // which never reaches the output.
@@ -124,7 +145,11 @@ private:
     // when the output buffer has room; false, with nothing written, otherwise.
     bool writePlainRedirected(std::string_view text);
     bool writeUsualLine(std::string_view text);
+
+public:
     static bool holdsControlCode(std::string_view text);
+
+private:
 
     platform::Pc& machine_;
 };
@@ -194,6 +219,17 @@ COMBUSTION_HOT_INLINE void TextScreen::printLine(std::string_view text) {
         if (fits && writeUsualLine(text)) return;
     }
     printLineOneByOne(text);
+}
+
+COMBUSTION_HOT_INLINE char* TextScreen::usualLinesRoom(const LineBox& places, std::size_t most) {
+    if (!transcript.outputRedirected || transcript.outputColumn != 1) return nullptr;
+    if (places.top < windowTop || places.bottom > windowBottom || places.left < 1 || places.right > columns) return nullptr;
+    return machine_.reserveStandardOutput(most);
+}
+
+COMBUSTION_HOT_INLINE void TextScreen::usualLinesWritten(std::size_t n, LinePlace last) {
+    machine_.commitStandardOutput(n);
+    moveCursor(last.row, last.column);
 }
 
 inline void TextScreen::writeText(std::string_view text) {
