@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "console/platform/standard_streams.h"
 
@@ -21,15 +22,19 @@ public:
     void redirectInput(std::string bytes);
     void redirectOutput();
     void failReadsAfterInput() { failAtEnd_ = true; }
+    // Lends buffers as a real implementation does, small so that their edges are met: the output
+    // goes through a buffer of outputRoom bytes, the input is read in chunks of inputChunk bytes.
+    void lendBuffers(std::size_t outputRoom, std::size_t inputChunk);
 
     bool inputIsConsole() const override { return !inputRedirected_; }
     bool outputIsConsole() const override { return !outputRedirected_; }
     ReadResult readByte() override;
-    void write(std::string_view bytes) override { output_.append(bytes); }
-    void flush() override { ++flushes_; }
+    void write(std::string_view bytes) override;
+    void flush() override;
 
-    const std::string& output() const { return output_; }
-    std::size_t inputLeft() const { return input_.size() - inputPosition_; }
+    // Everything written, what the lent buffer still holds included.
+    std::string output() const;
+    std::size_t inputLeft() const { return input_.size() - inputPosition_ + bufferedInput().size(); }
     int flushes() const { return flushes_; }
 
 private:
@@ -40,6 +45,10 @@ private:
     std::size_t inputPosition_ = 0;
     std::string output_;
     int flushes_ = 0;
+    std::vector<char> outputBuffer_;
+    std::size_t inputChunk_ = 0;
+
+    void drainOutputBuffer();
 };
 
 }  // namespace test_support

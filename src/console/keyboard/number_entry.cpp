@@ -359,7 +359,8 @@ void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_vie
         char* to = std::copy(prompt.begin(), prompt.end(), text.begin());
         to = std::copy(question.begin(), question.end(), to);
         to = std::copy(typed.begin(), typed.end(), to);
-        screen.writeText({text.data(), static_cast<std::size_t>(to - text.data())});
+        // The bound, which always holds, tells the compiler the copy is short.
+        screen.writeText({text.data(), std::min(static_cast<std::size_t>(to - text.data()), text.size())});
     }
     screen.newLine();
 }

@@ -592,9 +592,12 @@ TEST_F(NumberEntryTest, BreakKeysGoToTheEndOfTheLineAndStop) {
 const std::regex reportAddress("[0-9A-F]{4}:[0-9A-F]{4}");
 
 struct RedirectedSession {
-    explicit RedirectedSession(std::string input, bool outputRedirected = true, bool keepDrawing = false)
-        : session(SessionOptions{
-              .redirectedInput = std::move(input), .outputRedirected = outputRedirected, .keepDrawing = keepDrawing}) {
+    explicit RedirectedSession(std::string input, bool outputRedirected = true, bool keepDrawing = false,
+                               bool lentBuffers = false)
+        : session(SessionOptions{.redirectedInput = std::move(input),
+                                 .outputRedirected = outputRedirected,
+                                 .keepDrawing = keepDrawing,
+                                 .lentBuffers = lentBuffers}) {
         session.enterQuizMode();
         session.screen().locate(14, 1);
     }
@@ -631,6 +634,49 @@ TEST(NumberEntryRedirected, TranscriptShowsEachAcceptedLineOnce) {
             EXPECT_EQ(readNumber(s.session.screen(), s.session.keys(), "a= ").value(), c.value);
             EXPECT_EQ(s.transcript(), c.transcript);
         }
+    }
+}
+
+// Unseen, a line already in the input's buffer is read in one go: the same value, transcript,
+// bells and input left as the editor's, whether the line is plain, edited, over the buffer's
+// edge, too long or refused.
+TEST(NumberEntryRedirected, LinesReadInOneGoAreTheEditorsLines) {
+    const std::string inputs[] = {
+        "12\r",
+        "\r7\r",
+        "1234567\r",
+        "12345\r1234567890\r",  // the second line over the edge of the 16 bytes the streams lend
+        "2\r3\r",
+        "  4 \r",
+        "1E39\r7\r",
+        "40000%\r7\r",
+        "2,5\r7\r",
+        "\x7f\x80\xfd\xfe\xff\r7\r",
+        std::string("1\0" "2\r", 4),
+        "13\x08" "2\r",
+        "12\x07" "3\r",
+        ones(255) + "\r7\r",
+        ones(255) + "2\r7\r",
+        "12",
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        // A key taken first, as at the title, fills the input's buffer.
+        RedirectedSession oneGo("x" + input, true, false, true);
+        RedirectedSession editor("x" + input, true, true);
+        // Entries until the input runs out, which stops the program.
+        const auto read = [](RedirectedSession& s) {
+            std::vector<float> values;
+            s.session.stopCodeOf([&](Console& c) {
+                c.keys.pollKey();
+                for (;;) values.push_back(readNumber(c.screen, c.keys, values.empty() ? "a= " : "b=").value());
+            });
+            return values;
+        };
+        EXPECT_EQ(read(oneGo), read(editor));
+        EXPECT_EQ(oneGo.transcript(), editor.transcript());
+        EXPECT_EQ(oneGo.session.host.bells(), editor.session.host.bells());
+        EXPECT_EQ(oneGo.session.streams.inputLeft(), editor.session.streams.inputLeft());
     }
 }
 
