@@ -24,7 +24,6 @@ struct KeyCode {
     friend bool operator==(const KeyCode&, const KeyCode&) = default;
 };
 
-// The program's only reader of the machine's keyboard, with a look-ahead of one translated key.
 // The text of a polled key, in place: empty, or one or two characters.
 struct PolledKey {
     std::array<char, 2> bytes{};
@@ -33,6 +32,7 @@ struct PolledKey {
     std::string_view view() const { return {bytes.data(), length}; }
 };
 
+// The program's only reader of the machine's keyboard, with a look-ahead of one translated key.
 class KeySource {
 public:
     // Chooses the keyboard functions from the machine model byte and the keyboard flags.
