@@ -22,6 +22,18 @@ void blankEntryRow(TextScreen& screen) {
     screen.printLine(entryRowBlank);
 }
 
+// What the attempt writes when no slot is open: the entry row blanked for each slot and once
+// after them, kept ready to print.
+void blankEntryRowFiveTimes(TextScreen& screen) {
+    static const PreparedLines<5, entryRowBlank.size()> rows = [] {
+        constexpr LinePlace entry{entryRow, 1};
+        PreparedLines<5, entryRowBlank.size()> blanks({entry, entry, entry, entry, entry});
+        for (std::size_t i = 0; i < 5; ++i) blanks.setText(i, entryRowBlank);
+        return blanks;
+    }();
+    rows.print(screen);
+}
+
 void check(AnswerSlot& slot, Wide expected) {
     if (!sameNumber(slot.enteredValue, expected)) slot.shownText = slot.placeholder;
 }
@@ -53,18 +65,22 @@ bool allAnswered(const QuizState& state) {
 
 bool runAttempt(Console& console, QuizState& state) {
     TextScreen& screen = console.screen;
-    for (const SlotIndex index : askingOrder) {
+    if (allAnswered(state)) {
+        blankEntryRowFiveTimes(screen);
+    } else {
+        for (const SlotIndex index : askingOrder) {
+            blankEntryRow(screen);
+            AnswerSlot& slot = state.slots[index];
+            if (!isOpen(slot)) continue;
+            screen.locate(entryRow, 1);
+            console.report.coefficientAsked(index);
+            slot.enteredValue = readNumber(screen, console.keys, slot.prompt, &console.report);
+            console.report.valueTyped(index, slot.enteredValue);
+            showNumberIn(slot);
+            drawSlots(screen, state);
+        }
         blankEntryRow(screen);
-        AnswerSlot& slot = state.slots[index];
-        if (!isOpen(slot)) continue;
-        screen.locate(entryRow, 1);
-        console.report.coefficientAsked(index);
-        slot.enteredValue = readNumber(screen, console.keys, slot.prompt, &console.report);
-        console.report.valueTyped(index, slot.enteredValue);
-        showNumberIn(slot);
-        drawSlots(screen, state);
     }
-    blankEntryRow(screen);
 
     auto& slots = state.slots;
     const Wide hydrogenPairs = state.carbonCount + state.familyOffset;
