@@ -10,6 +10,7 @@
 #include "console/failure/message_table.h"
 #include "console/keyboard/key_codes.h"
 #include "console/numbers/parse_number.h"
+#include "console/platform/copy_short.h"
 #include "console/platform/hot_inline.h"
 
 namespace console {
@@ -351,18 +352,23 @@ void takeTypedLine(KeySource& keys, std::string_view typed) { keys.machine().ski
 // What the prompt, the editor and the line end write for a line read in one go: one write when it
 // is short.
 void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_view typed) {
-    std::array<char, 48> text;
-    if (prompt.size() + question.size() + typed.size() > text.size()) {
+    std::array<char, 32> text{};
+    const std::size_t n = prompt.size() + question.size() + typed.size();
+    if (prompt.size() > 14 || typed.size() > 14) {
         writePrompt(screen, prompt);
         screen.writeText(typed);
-    } else {
-        char* to = std::copy(prompt.begin(), prompt.end(), text.begin());
-        to = std::copy(question.begin(), question.end(), to);
-        to = std::copy(typed.begin(), typed.end(), to);
-        // The bound, which always holds, tells the compiler the copy is short.
-        screen.writeText({text.data(), std::min(static_cast<std::size_t>(to - text.data()), text.size())});
+        screen.newLine();
+        return;
     }
-    screen.newLine();
+    // A few bytes each: short moves, with no call.
+    char* to = text.data();
+    if (!prompt.empty()) platform::copyShort(to, prompt.data(), prompt.size());
+    to += prompt.size();
+    to[0] = question[0];
+    to[1] = question[1];
+    to += question.size();
+    if (!typed.empty()) platform::copyShort(to, typed.data(), typed.size());
+    screen.writeLineFromBuffer(text, n);
 }
 
 }  // namespace

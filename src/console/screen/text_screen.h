@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -110,6 +111,10 @@ public:
     void printInline(std::string_view text);
     void printLine(std::string_view text);
     void writeText(std::string_view text);
+    // writeText of the first n bytes of a buffer, then newLine; the buffer is read whole and its
+    // bytes n and n + 1 may be overwritten, so that redirected output takes fixed-size moves.
+    template <std::size_t Capacity>
+    void writeLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n);
     // Redirected, at the start of an output line, with every place in the box one that locate
     // allows in the text window: room for up to `most` bytes of usual lines (each a text with no
     // control code and its CR LF) straight in the output; null otherwise, or when the output's
@@ -148,6 +153,9 @@ private:
 
 public:
     static bool holdsControlCode(std::string_view text);
+    // The same for the first n bytes of a buffer that can be read whole.
+    template <std::size_t Capacity>
+    static bool holdsControlCode(const std::array<char, Capacity>& bytes, std::size_t n);
 
 private:
 
@@ -179,6 +187,26 @@ COMBUSTION_HOT_INLINE bool TextScreen::holdsControlCode(std::string_view text) {
         if (controlIn(bytes + i, std::uint64_t{})) return true;
     }
     return controlIn(bytes + n - 8, std::uint64_t{});
+}
+
+template <std::size_t Capacity>
+COMBUSTION_HOT_INLINE bool TextScreen::holdsControlCode(const std::array<char, Capacity>& bytes, std::size_t n) {
+    static_assert(Capacity % 8 == 0);
+    if constexpr (std::endian::native != std::endian::little) {
+        return holdsControlCode(std::string_view(bytes.data(), std::min(n, Capacity)));
+    } else {
+        // As above, a word at a time, each word's flags kept for the text's bytes only; a byte
+        // past the text never borrows from one in it.
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; i < Capacity; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            const std::uint64_t flags = (word - 0x2020202020202020u) & ~word & 0x8080808080808080u;
+            const std::size_t inText = n > i ? n - i : 0;
+            found |= inText >= 8 ? flags : flags & ((std::uint64_t{1} << (8 * inText)) - 1);
+        }
+        return found != 0;
+    }
 }
 
 inline void TextScreen::locate(int row, int column) {
@@ -230,6 +258,23 @@ COMBUSTION_HOT_INLINE char* TextScreen::usualLinesRoom(const LineBox& places, st
 COMBUSTION_HOT_INLINE void TextScreen::usualLinesWritten(std::size_t n, LinePlace last) {
     machine_.commitStandardOutput(n);
     moveCursor(last.row, last.column);
+}
+
+template <std::size_t Capacity>
+COMBUSTION_HOT_INLINE void TextScreen::writeLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n) {
+    static_assert(Capacity >= 2);
+    if (transcript.outputRedirected && n <= Capacity - 2 && !holdsControlCode(bytes, n)) {
+        if (char* const to = machine_.reserveStandardOutput(Capacity)) {
+            bytes[n] = '\r';
+            bytes[n + 1] = '\n';
+            std::memcpy(to, bytes.data(), Capacity);
+            machine_.commitStandardOutput(n + 2);
+            transcript.outputColumn = 1;
+            return;
+        }
+    }
+    writeText(std::string_view(bytes.data(), std::min(n, Capacity)));
+    newLine();
 }
 
 inline void TextScreen::writeText(std::string_view text) {
