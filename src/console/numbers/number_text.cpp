@@ -226,7 +226,7 @@ void layOut(const Digits& d, Text& text) {
 
 }  // namespace
 
-NumberText numberText(Single v) {
+NumberText detail::numberTextOutOfLine(Single v) {
     NumberText buffer;
     Text text{buffer};
     const float value = v.value();
@@ -241,30 +241,6 @@ NumberText numberText(Single v) {
         text.put('0');
         return buffer;
     }
-
-    // Whole numbers below 10^7, every counter and coefficient of the quiz, are exact in seven
-    // digits and always in the fixed form: their text is their decimal digits.
-    const float magnitude = value < 0 ? -value : value;
-    if (magnitude < 1e7f) {
-        const auto whole = static_cast<std::uint32_t>(magnitude);
-        if (static_cast<float>(whole) == magnitude) {
-            if (whole < 10) {
-                text.put(static_cast<char>('0' + whole));
-                return buffer;
-            }
-            if (whole < 100) {
-                text.put(static_cast<char>('0' + whole / 10));
-                text.put(static_cast<char>('0' + whole % 10));
-                return buffer;
-            }
-            char digits[8];
-            std::size_t count = 0;
-            for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
-            while (count > 0) text.put(digits[--count]);
-            return buffer;
-        }
-    }
-
     // |v| = whole × 2^exponent exactly, subnormals included; then normalised to 64 bits.
     const std::uint64_t whole = biased != 0 ? fraction | 0x800000 : fraction;
     const int exponent = static_cast<int>(biased != 0 ? biased : 1) - 150;

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "console/platform/hot_inline.h"
 
 #include "console/numbers/single.h"
 
@@ -20,5 +23,42 @@ struct NumberText {
 // most seven significant digits with no zero before the point, and the exponent form (1E+07,
 // 1.2E-07) outside the fixed range. 2 to 13 bytes; nothing follows the last digit.
 NumberText numberText(Single v);
+
+namespace detail {
+// Zero, the negative numbers and those that are not whole or reach 10^7.
+NumberText numberTextOutOfLine(Single v);
+}  // namespace detail
+
+// Positive whole numbers below 10^7, every counter and coefficient of the quiz, are exact in seven
+// digits and always in the fixed form: their text is a space and their decimal digits, worked out
+// where they are needed.
+COMBUSTION_HOT_INLINE NumberText numberText(Single v) {
+    const float value = v.value();
+    if (value >= 1.0f && value < 1e7f) {
+        const auto whole = static_cast<std::uint32_t>(value);
+        if (static_cast<float>(whole) == value) {
+            NumberText buffer;
+            buffer.bytes[0] = ' ';
+            if (whole < 10) {
+                buffer.bytes[1] = static_cast<char>('0' + whole);
+                buffer.length = 2;
+                return buffer;
+            }
+            if (whole < 100) {
+                buffer.bytes[1] = static_cast<char>('0' + whole / 10);
+                buffer.bytes[2] = static_cast<char>('0' + whole % 10);
+                buffer.length = 3;
+                return buffer;
+            }
+            char digits[8];
+            std::size_t count = 0;
+            for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+            buffer.length = count + 1;
+            for (std::size_t i = 1; count > 0; ++i) buffer.bytes[i] = digits[--count];
+            return buffer;
+        }
+    }
+    return detail::numberTextOutOfLine(v);
+}
 
 }  // namespace console

@@ -12,8 +12,7 @@ namespace console {
 [[gnu::flatten]] void printNumberLine(TextScreen& screen, Single v) {
     NumberText line = numberText(v);
     line.bytes[line.length] = ' ';
-    // The bound, which always holds, tells the compiler the copy is short.
-    screen.printLine(std::string_view(line.bytes.data(), std::min(line.length + 1, line.bytes.size())));
+    screen.printLineFromBuffer(line.bytes, line.length + 1);
 }
 
 }  // namespace console

@@ -115,6 +115,9 @@ public:
     // bytes n and n + 1 may be overwritten, so that redirected output takes fixed-size moves.
     template <std::size_t Capacity>
     void writeLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n);
+    // printLine of the first n bytes of a buffer, alike.
+    template <std::size_t Capacity>
+    void printLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n);
     // Redirected, at the start of an output line, with every place in the box one that locate
     // allows in the text window: room for up to `most` bytes of usual lines (each a text with no
     // control code and its CR LF) straight in the output; null otherwise, or when the output's
@@ -275,6 +278,19 @@ COMBUSTION_HOT_INLINE void TextScreen::writeLineFromBuffer(std::array<char, Capa
     }
     writeText(std::string_view(bytes.data(), std::min(n, Capacity)));
     newLine();
+}
+
+template <std::size_t Capacity>
+COMBUSTION_HOT_INLINE void TextScreen::printLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n) {
+    if (transcript.outputRedirected && n != 0 && n <= Capacity - 2) {
+        const int column = transcript.outputColumn;
+        const bool fits = column == 1 || (column <= columns && n <= static_cast<std::size_t>(columns + 1 - column));
+        if (fits) {
+            writeLineFromBuffer(bytes, n);
+            return;
+        }
+    }
+    printLine(std::string_view(bytes.data(), std::min(n, Capacity)));
 }
 
 inline void TextScreen::writeText(std::string_view text) {
