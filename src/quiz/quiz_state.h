@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/console.h"
@@ -27,21 +28,22 @@ public:
     SlotText() = default;
     SlotText(std::string_view text) { *this = text; }  // implicit: set from a plain text
     SlotText& operator=(std::string_view text) {
-        length_ = static_cast<std::uint8_t>(std::min(text.size(), bytes_.size()));
-        bytes_ = {};
-        std::copy_n(text.data(), length_, bytes_.data());
+        const std::size_t n = std::min<std::size_t>(text.size(), 2);
+        bytes_ = {n > 0 ? text[0] : '\0', n > 1 ? text[1] : '\0', '\0', static_cast<char>(n)};
         return *this;
     }
-    // The bound, which always holds, tells the compiler the text is short.
-    std::string_view view() const { return {bytes_.data(), std::min<std::size_t>(length_, bytes_.size())}; }
-    // The unused byte is always zero, so the bytes and the length say it all.
+    std::string_view view() const { return {bytes_.data(), std::min<std::size_t>(static_cast<std::uint8_t>(bytes_[3]), 2)}; }
+    // The unused bytes are always zero, so the four bytes say it all: one compare.
     friend bool operator==(const SlotText& a, const SlotText& b) {
-        return a.length_ == b.length_ && a.bytes_[0] == b.bytes_[0] && a.bytes_[1] == b.bytes_[1];
+        std::uint32_t wordA;
+        std::uint32_t wordB;
+        std::memcpy(&wordA, a.bytes_.data(), sizeof wordA);
+        std::memcpy(&wordB, b.bytes_.data(), sizeof wordB);
+        return wordA == wordB;
     }
 
 private:
-    std::array<char, 2> bytes_{};
-    std::uint8_t length_ = 0;
+    std::array<char, 4> bytes_{};  // the text's two bytes, a zero and the length
 };
 
 // One coefficient of the equation, as asked, shown and checked.

@@ -375,6 +375,20 @@ void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_vie
 
 void editLine(TextScreen& screen, KeySource& keys, EntryLine& line) { LineEditor(screen, keys, line).run(); }
 
+namespace {
+
+// The prompt, the line as the editor takes it, and what it holds. Out of line, so that the line
+// read in one go keeps a small frame.
+[[gnu::noinline]] ParseOutcome editedNumber(TextScreen& screen, KeySource& keys, std::string_view prompt) {
+    writePrompt(screen, prompt);
+    EntryLine line;
+    editLine(screen, keys, line);
+    screen.newLine();
+    return parseNumber(line.text.view());
+}
+
+}  // namespace
+
 Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, DrillReport* report) {
     for (;;) {
         ParseOutcome outcome;
@@ -383,11 +397,7 @@ Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, 
             outcome = parseNumber(*typed);
             takeTypedLine(keys, *typed);
         } else {
-            writePrompt(screen, prompt);
-            EntryLine line;
-            editLine(screen, keys, line);
-            screen.newLine();
-            outcome = parseNumber(line.text.view());
+            outcome = editedNumber(screen, keys, prompt);
         }
         switch (outcome.kind) {
             case ParseOutcome::Kind::value:
