@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/platform/hot_inline.h"
@@ -27,6 +28,15 @@ NumberText numberText(Single v);
 namespace detail {
 // Zero, the negative numbers and those that are not whole or reach 10^7.
 NumberText numberTextOutOfLine(Single v);
+// "00" to "99".
+inline constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 }  // namespace detail
 
 // Positive whole numbers below 10^7, every counter and coefficient of the quiz, are exact in seven
@@ -50,11 +60,22 @@ COMBUSTION_HOT_INLINE NumberText numberText(Single v) {
                 buffer.length = 3;
                 return buffer;
             }
-            char digits[8];
-            std::size_t count = 0;
-            for (std::uint32_t rest = whole; rest != 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+            // Counted first, then written from the last, two at a time.
+            const std::size_t count = whole < 1000 ? 3 : whole < 10000 ? 4 : whole < 100000 ? 5 : whole < 1000000 ? 6 : 7;
             buffer.length = count + 1;
-            for (std::size_t i = 1; count > 0; ++i) buffer.bytes[i] = digits[--count];
+            std::uint32_t rest = whole;
+            std::size_t end = count + 1;
+            while (rest >= 100) {
+                const std::uint32_t pair = rest % 100;
+                rest /= 100;
+                end -= 2;
+                std::memcpy(&buffer.bytes[end], &detail::digitPairs[2 * pair], 2);
+            }
+            if (rest >= 10) {
+                std::memcpy(&buffer.bytes[1], &detail::digitPairs[2 * rest], 2);
+            } else {
+                buffer.bytes[1] = static_cast<char>('0' + rest);
+            }
             return buffer;
         }
     }
