@@ -52,7 +52,12 @@ void reportAttemptEnded(DrillReport& report, const QuizState& state) {
 }  // namespace
 
 void drawSlots(TextScreen& screen, QuizState& state) {
-    for (std::size_t i = 0; i < state.slots.size(); ++i) state.slotLines.setText(i, state.slots[i].shownText.view());
+    for (std::size_t i = 0; i < state.slots.size(); ++i) {
+        const SlotText& shown = state.slots[i].shownText;
+        if (shown == state.slotLinesHold[i]) continue;
+        state.slotLines.setText(i, shown.view());
+        state.slotLinesHold[i] = shown;
+    }
     state.slotLines.print(screen);
 }
 

@@ -71,6 +71,8 @@ struct QuizState {
                                              {equationRow, slotColumns[1]},
                                              {equationRow, slotColumns[2]},
                                              {equationRow, slotColumns[3]}}}};
+    // The slot texts those lines hold, to tell a change with one compare.
+    std::array<SlotText, 4> slotLinesHold{};
 };
 
 // The state at program start: zeros, empty texts and the slots' fixed fields.

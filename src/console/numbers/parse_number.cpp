@@ -199,15 +199,8 @@ NumberScan readBased(std::string_view line, std::size_t pos) {
 
 }  // namespace
 
-ParseOutcome parseNumber(std::string_view line) {
+ParseOutcome detail::parseNumberOutOfLine(std::string_view line) {
     using Kind = ParseOutcome::Kind;
-    // The common line, a few digits and nothing else, is its whole number, exact in a Single.
-    if (!line.empty() && line.size() <= 7 &&
-        std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::uint32_t whole = 0;
-        for (const char c : line) whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
-        return {Kind::value, Single::fromFloat(static_cast<float>(whole))};
-    }
     const std::size_t start = skipSpaces(line, 0);
     const NumberScan scan = charAt(line, start) == '&' ? readBased(line, start) : readDecimal(line, start);
 

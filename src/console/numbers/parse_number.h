@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "console/numbers/single.h"
+#include "console/platform/hot_inline.h"
 
 namespace console {
 
@@ -19,5 +21,25 @@ struct ParseOutcome {
 // (&O, &) number with an optional type suffix % & ! #. Has no side effects and never stops the
 // program: every error becomes an outcome.
 ParseOutcome parseNumber(std::string_view line);
+
+namespace detail {
+// Every line but a few digits alone.
+ParseOutcome parseNumberOutOfLine(std::string_view line);
+}  // namespace detail
+
+// The common line, a few digits and nothing else, is its whole number, exact in a Single: worked
+// out where it is read.
+COMBUSTION_HOT_INLINE ParseOutcome parseNumber(std::string_view line) {
+    if (!line.empty() && line.size() <= 7) {
+        std::uint32_t whole = 0;
+        bool digits = true;
+        for (const char c : line) {
+            digits = digits && c >= '0' && c <= '9';
+            whole = whole * 10 + static_cast<std::uint32_t>(static_cast<unsigned char>(c) - '0');
+        }
+        if (digits) return {ParseOutcome::Kind::value, Single::fromFloat(static_cast<float>(whole))};
+    }
+    return detail::parseNumberOutOfLine(line);
+}
 
 }  // namespace console

@@ -285,10 +285,9 @@ COMBUSTION_HOT_INLINE void TextScreen::printLineFromBuffer(std::array<char, Capa
     if (transcript.outputRedirected && n != 0 && n <= Capacity - 2) {
         const int column = transcript.outputColumn;
         const bool fits = column == 1 || (column <= columns && n <= static_cast<std::size_t>(columns + 1 - column));
-        if (fits) {
-            writeLineFromBuffer(bytes, n);
-            return;
-        }
+        if (!fits) newLine();  // the fit rule's: the line starts the next row
+        writeLineFromBuffer(bytes, n);
+        return;
     }
     printLine(std::string_view(bytes.data(), std::min(n, Capacity)));
 }
