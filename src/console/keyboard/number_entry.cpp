@@ -326,7 +326,8 @@ void writePrompt(TextScreen& screen, std::string_view prompt) {
     }
     std::copy(prompt.begin(), prompt.end(), text.begin());
     std::copy(question.begin(), question.end(), text.begin() + static_cast<std::ptrdiff_t>(prompt.size()));
-    screen.writeText({text.data(), prompt.size() + question.size()});
+    // The bound, which always holds, tells the compiler the copy is short.
+    screen.writeText({text.data(), std::min(prompt.size() + question.size(), text.size())});
 }
 
 // Unseen, with the output redirected and the input's buffer already holding the whole line, typed
@@ -352,9 +353,10 @@ void takeTypedLine(KeySource& keys, std::string_view typed) { keys.machine().ski
 // What the prompt, the editor and the line end write for a line read in one go: one write when it
 // is short.
 void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_view typed) {
-    std::array<char, 32> text{};
+    // The quiz's prompts and answers are a few bytes: the line and its CR LF in sixteen.
+    std::array<char, 16> text{};
     const std::size_t n = prompt.size() + question.size() + typed.size();
-    if (prompt.size() > 14 || typed.size() > 14) {
+    if (prompt.size() > 6 || typed.size() > 6) {
         writePrompt(screen, prompt);
         screen.writeText(typed);
         screen.newLine();

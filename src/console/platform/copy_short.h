@@ -28,8 +28,9 @@ COMBUSTION_HOT_INLINE void copyShort(char* to, const char* from, std::size_t n) 
         to[0] = from[0];
         to[n / 2] = from[n / 2];
         to[n - 1] = from[n - 1];
-    } else if (n <= 64) {
-        // The program's longest lines, sixteen bytes at a time, the last sixteen overlapping.
+    } else {
+        // Longer texts sixteen bytes at a time, the last sixteen overlapping: a string move by
+        // bytes would cost a step a byte.
         struct Block {
             std::uint64_t low, high;
         };
@@ -40,8 +41,6 @@ COMBUSTION_HOT_INLINE void copyShort(char* to, const char* from, std::size_t n) 
         }
         std::memcpy(&block, from + n - 16, 16);
         std::memcpy(to + n - 16, &block, 16);
-    } else {
-        std::memcpy(to, from, n);
     }
 }
 
