@@ -55,7 +55,7 @@ void drawSlots(TextScreen& screen, QuizState& state) {
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
         const SlotText& shown = state.slots[i].shownText;
         if (shown == state.slotLinesHold[i]) continue;
-        state.slotLines.setText(i, shown.view());
+        state.slotLines.replaceText(i, shown.view());
         state.slotLinesHold[i] = shown;
     }
     state.slotLines.print(screen);

@@ -32,8 +32,21 @@ public:
         }
     }
 
-    COMBUSTION_HOT_INLINE void setText(std::size_t i, std::string_view text) {
+    // A text that differs from the line's, with no compare.
+    COMBUSTION_HOT_INLINE void replaceText(std::size_t i, std::string_view text) {
         Line& kept = lines_[i];
+        const std::size_t n = std::min(text.size(), TextCapacity);
+        for (std::size_t k = 0; k < n; ++k) kept.bytes[k] = text[k];
+        kept.bytes[n] = '\r';
+        kept.bytes[n + 1] = '\n';
+        kept.length = n;
+        const std::uint32_t bit = std::uint32_t{1} << i;
+        const bool usual = n != 0 && !TextScreen::holdsControlCode(this->text(i));
+        unusualLines_ = usual ? unusualLines_ & ~bit : unusualLines_ | bit;
+    }
+
+    COMBUSTION_HOT_INLINE void setText(std::size_t i, std::string_view text) {
+        const Line& kept = lines_[i];
         const std::size_t n = std::min(text.size(), TextCapacity);
         // Short texts: a byte at a time, with no call.
         if (n == kept.length) {
@@ -41,14 +54,7 @@ public:
             for (std::size_t k = 0; k < n; ++k) same = same && kept.bytes[k] == text[k];
             if (same) return;
         }
-        for (std::size_t k = 0; k < n; ++k) kept.bytes[k] = text[k];
-        kept.bytes[n] = '\r';
-        kept.bytes[n + 1] = '\n';
-        kept.length = n;
-        // An empty text or one with a control code is printed the general way.
-        const std::uint32_t bit = std::uint32_t{1} << i;
-        const bool usual = n != 0 && !TextScreen::holdsControlCode(this->text(i));
-        unusualLines_ = usual ? unusualLines_ & ~bit : unusualLines_ | bit;
+        replaceText(i, text);
     }
 
     // Each line in turn where it starts, as locate and printLine; in place where the output is

@@ -201,11 +201,12 @@ COMBUSTION_HOT_INLINE bool TextScreen::holdsControlCode(const std::array<char, C
         // As above, a word at a time, each word's flags kept for the text's bytes only; a byte
         // past the text never borrows from one in it.
         std::uint64_t found = 0;
-        for (std::size_t i = 0; i < Capacity; i += 8) {
+        const std::size_t length = std::min(n, Capacity);
+        for (std::size_t i = 0; i < length; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes.data() + i, sizeof word);
             const std::uint64_t flags = (word - 0x2020202020202020u) & ~word & 0x8080808080808080u;
-            const std::size_t inText = n > i ? n - i : 0;
+            const std::size_t inText = length - i;
             found |= inText >= 8 ? flags : flags & ((std::uint64_t{1} << (8 * inText)) - 1);
         }
         return found != 0;
