@@ -49,6 +49,20 @@ void reportAttemptEnded(DrillReport& report, const QuizState& state) {
     report.attemptEnded(open, values);
 }
 
+// The compound alone decides them, so they are reckoned once for each compound.
+const RightAnswers& rightAnswersFor(QuizState& state) {
+    RightAnswers& right = state.rightAnswers;
+    if (right.known && sameNumber(right.carbonCount, state.carbonCount) &&
+        sameNumber(right.familyOffset, state.familyOffset)) {
+        return right;
+    }
+    const Wide hydrogenPairs = state.carbonCount + state.familyOffset;
+    const Single a((sameNumber(hydrogenPairs / 2 - floorOf(hydrogenPairs / 2), 0)) ? 1.0 : 2.0);
+    right = {true, state.carbonCount, state.familyOffset, a, Single(hydrogenPairs * a / 2),
+             Single(a * state.carbonCount), Single(hydrogenPairs * a)};
+    return right;
+}
+
 }  // namespace
 
 void drawSlots(TextScreen& screen, QuizState& state) {
@@ -88,14 +102,13 @@ bool runAttempt(Console& console, QuizState& state) {
     }
 
     auto& slots = state.slots;
-    const Wide hydrogenPairs = state.carbonCount + state.familyOffset;
-    const Single expectedA((sameNumber(hydrogenPairs / 2 - floorOf(hydrogenPairs / 2), 0)) ? 1.0 : 2.0);
-    check(slots[slotA], expectedA);
+    const RightAnswers& right = rightAnswersFor(state);
+    check(slots[slotA], right.a);
     // Reckoned with the c the pupil entered, so a b that fits a wrong c passes until c is put right.
-    const Single expectedB(Single(hydrogenPairs * expectedA / 2) + slots[slotC].enteredValue);
+    const Single expectedB(right.bBeforeC + slots[slotC].enteredValue);
     check(slots[slotB], expectedB);
-    check(slots[slotC], Single(expectedA * state.carbonCount));
-    check(slots[slotD], Single(hydrogenPairs * expectedA));
+    check(slots[slotC], right.c);
+    check(slots[slotD], right.d);
     drawSlots(screen, state);
     if (console.report.listening()) reportAttemptEnded(console.report, state);
     return allAnswered(state);

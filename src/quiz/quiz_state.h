@@ -59,6 +59,18 @@ enum SlotIndex : std::size_t { slotA = 0, slotB = 1, slotC = 2, slotD = 3 };
 // Where the slots a, b, c and d are drawn on the equation row.
 inline constexpr std::array<int, 4> slotColumns = {1, 12, 20, 30};
 
+// What the checks compare the answers with, for the compound they were reckoned for: a, c and d,
+// and the part of b that does not take the c entered.
+struct RightAnswers {
+    bool known = false;
+    Single carbonCount;
+    Single familyOffset;
+    Single a;
+    Single bBeforeC;
+    Single c;
+    Single d;
+};
+
 // Everything the quiz keeps for the whole run; nothing of it is ever reset.
 struct QuizState {
     Single equationNumber;
@@ -66,6 +78,7 @@ struct QuizState {
     Single carbonCount;
     Single familyOffset;
     std::array<AnswerSlot, 4> slots;  // a, b, c, d
+    RightAnswers rightAnswers;
     // What the slots show, in their places on the equation row, kept ready to print.
     console::PreparedLines<4, 2> slotLines{{{{equationRow, slotColumns[0]},
                                              {equationRow, slotColumns[1]},
