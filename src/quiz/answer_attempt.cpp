@@ -34,7 +34,7 @@ void blankEntryRowFiveTimes(TextScreen& screen) {
     rows.print(screen);
 }
 
-void check(AnswerSlot& slot, Wide expected) {
+void check(AnswerSlot& slot, Single expected) {
     if (!sameNumber(slot.enteredValue, expected)) slot.shownText = slot.placeholder;
 }
 

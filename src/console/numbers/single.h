@@ -49,5 +49,7 @@ enum class Comparison { less, equal, greater };
 // Exact comparison, no tolerance; +0 and -0 are equal.
 Comparison compareNumbers(Wide a, Wide b);
 inline bool sameNumber(Wide a, Wide b) { return compareNumbers(a, b) == Comparison::equal; }
+// The same for two Singles, compared as they are: widening them changes neither value nor order.
+inline bool sameNumber(Single a, Single b) { return !(a.value() < b.value()) && !(a.value() > b.value()); }
 
 }  // namespace console

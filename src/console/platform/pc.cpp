@@ -48,7 +48,8 @@ Pc::Pc(Host& host, StandardStreams& streams, AdapterHardware hardware)
     : video(hardware),
       host_(host),
       streams_(streams),
-      bothRedirected_(!streams.inputIsConsole() && !streams.outputIsConsole()) {
+      inputIsConsole_(streams.inputIsConsole()),
+      bothRedirected_(!inputIsConsole_ && !streams.outputIsConsole()) {
     if (hardware == AdapterHardware::monochrome) bios.equipment = 0x30;
 }
 

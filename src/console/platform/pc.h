@@ -79,7 +79,7 @@ public:
     COMBUSTION_HOT_INLINE char* reserveStandardOutput(std::size_t n) { return streams_.reservePut(n); }
     COMBUSTION_HOT_INLINE void commitStandardOutput(std::size_t n) { streams_.commitPut(n); }
     // DOS 44h/00h
-    bool standardInputIsConsole() const { return streams_.inputIsConsole(); }
+    bool standardInputIsConsole() const { return inputIsConsole_; }
     bool standardOutputIsConsole() const { return streams_.outputIsConsole(); }
 
     // How the host's console ended, if it did.
@@ -99,6 +99,8 @@ private:
 
     Host& host_;
     StandardStreams& streams_;
+    // The handles are what they are for the whole run.
+    bool inputIsConsole_;
     bool bothRedirected_;
     HostEnd hostEnd_ = HostEnd::none;
     std::function<void(HostEnd)> hostEndHandler_;
