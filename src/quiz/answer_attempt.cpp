@@ -17,7 +17,7 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 // The slot shows the two characters after the sign position of the number's text.
 void showNumberIn(AnswerSlot& slot) { slot.shownText = numberText(slot.enteredValue).text().substr(1, 2); }
 
-void blankEntryRow(TextScreen& screen) {
+COMBUSTION_HOT_INLINE void blankEntryRow(TextScreen& screen) {
     screen.locate(entryRow, 1);
     screen.printLine(entryRowBlank);
 }
@@ -63,9 +63,8 @@ const RightAnswers& rightAnswersFor(QuizState& state) {
     return right;
 }
 
-}  // namespace
-
-void drawSlots(TextScreen& screen, QuizState& state) {
+// drawSlots, for the attempt's own draws, five an equation.
+COMBUSTION_HOT_INLINE void drawSlotsInLine(TextScreen& screen, QuizState& state) {
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
         const SlotText& shown = state.slots[i].shownText;
         if (shown == state.slotLinesHold[i]) continue;
@@ -74,6 +73,10 @@ void drawSlots(TextScreen& screen, QuizState& state) {
     }
     state.slotLines.print(screen);
 }
+
+}  // namespace
+
+void drawSlots(TextScreen& screen, QuizState& state) { drawSlotsInLine(screen, state); }
 
 bool allAnswered(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
@@ -96,7 +99,7 @@ bool runAttempt(Console& console, QuizState& state) {
             slot.enteredValue = readNumber(screen, console.keys, slot.prompt, &console.report);
             console.report.valueTyped(index, slot.enteredValue);
             showNumberIn(slot);
-            drawSlots(screen, state);
+            drawSlotsInLine(screen, state);
         }
         blankEntryRow(screen);
     }
@@ -109,7 +112,7 @@ bool runAttempt(Console& console, QuizState& state) {
     check(slots[slotB], expectedB);
     check(slots[slotC], right.c);
     check(slots[slotD], right.d);
-    drawSlots(screen, state);
+    drawSlotsInLine(screen, state);
     if (console.report.listening()) reportAttemptEnded(console.report, state);
     return allAnswered(state);
 }
