@@ -17,10 +17,6 @@ bool isOpen(const AnswerSlot& slot) { return slot.shownText == slot.placeholder;
 // The slot shows the two characters after the sign position of the number's text.
 void showNumberIn(AnswerSlot& slot) { slot.shownText = numberText(slot.enteredValue).text().substr(1, 2); }
 
-COMBUSTION_HOT_INLINE void blankEntryRow(TextScreen& screen) {
-    screen.locate(entryRow, 1);
-    screen.printLine(entryRowBlank);
-}
 
 // What the attempt writes when no slot is open: the entry row blanked for each slot and once
 // after them, kept ready to print.
@@ -63,20 +59,11 @@ const RightAnswers& rightAnswersFor(QuizState& state) {
     return right;
 }
 
-// drawSlots, for the attempt's own draws, five an equation.
-COMBUSTION_HOT_INLINE void drawSlotsInLine(TextScreen& screen, QuizState& state) {
-    for (std::size_t i = 0; i < state.slots.size(); ++i) {
-        const SlotText& shown = state.slots[i].shownText;
-        if (shown == state.slotLinesHold[i]) continue;
-        state.slotLines.replaceText(i, shown.view());
-        state.slotLinesHold[i] = shown;
-    }
-    state.slotLines.print(screen);
-}
-
 }  // namespace
 
-void drawSlots(TextScreen& screen, QuizState& state) { drawSlotsInLine(screen, state); }
+void drawSlots(TextScreen& screen, QuizState& state) {
+    state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);
+}
 
 bool allAnswered(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
@@ -91,7 +78,9 @@ bool runAttempt(Console& console, QuizState& state) {
         blankEntryRowFiveTimes(screen);
     } else {
         for (const SlotIndex index : askingOrder) {
-            blankEntryRow(screen);
+            // The entry row blanked before each slot and once after them.
+            screen.locate(entryRow, 1);
+            screen.printLine(entryRowBlank);
             AnswerSlot& slot = state.slots[index];
             if (!isOpen(slot)) continue;
             screen.locate(entryRow, 1);
@@ -99,9 +88,10 @@ bool runAttempt(Console& console, QuizState& state) {
             slot.enteredValue = readNumber(screen, console.keys, slot.prompt, &console.report);
             console.report.valueTyped(index, slot.enteredValue);
             showNumberIn(slot);
-            drawSlotsInLine(screen, state);
+            state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);  // drawSlots, in line
         }
-        blankEntryRow(screen);
+        screen.locate(entryRow, 1);
+        screen.printLine(entryRowBlank);
     }
 
     auto& slots = state.slots;
@@ -112,7 +102,7 @@ bool runAttempt(Console& console, QuizState& state) {
     check(slots[slotB], expectedB);
     check(slots[slotC], right.c);
     check(slots[slotD], right.d);
-    drawSlotsInLine(screen, state);
+    state.slotLines.print(screen, slots, &AnswerSlot::shownText);  // drawSlots, in line
     if (console.report.listening()) reportAttemptEnded(console.report, state);
     return allAnswered(state);
 }

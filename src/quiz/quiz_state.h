@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/numbers/single.h"
-#include "console/screen/prepared_lines.h"
+#include "console/screen/short_text.h"
 
 namespace quiz {
 
@@ -23,28 +21,7 @@ inline constexpr int entryRow = 14;
 
 // What a slot shows: at most two characters, kept in place, as the slots are drawn six times an
 // equation.
-class SlotText {
-public:
-    SlotText() = default;
-    SlotText(std::string_view text) { *this = text; }  // implicit: set from a plain text
-    SlotText& operator=(std::string_view text) {
-        const std::size_t n = std::min<std::size_t>(text.size(), 2);
-        bytes_ = {n > 0 ? text[0] : '\0', n > 1 ? text[1] : '\0', '\0', static_cast<char>(n)};
-        return *this;
-    }
-    std::string_view view() const { return {bytes_.data(), std::min<std::size_t>(static_cast<std::uint8_t>(bytes_[3]), 2)}; }
-    // The unused bytes are always zero, so the four bytes say it all: one compare.
-    friend bool operator==(const SlotText& a, const SlotText& b) {
-        std::uint32_t wordA;
-        std::uint32_t wordB;
-        std::memcpy(&wordA, a.bytes_.data(), sizeof wordA);
-        std::memcpy(&wordB, b.bytes_.data(), sizeof wordB);
-        return wordA == wordB;
-    }
-
-private:
-    std::array<char, 4> bytes_{};  // the text's two bytes, a zero and the length
-};
+using SlotText = console::ShortText;
 
 // One coefficient of the equation, as asked, shown and checked.
 struct AnswerSlot {
@@ -80,12 +57,10 @@ struct QuizState {
     std::array<AnswerSlot, 4> slots;  // a, b, c, d
     RightAnswers rightAnswers;
     // What the slots show, in their places on the equation row, kept ready to print.
-    console::PreparedLines<4, 2> slotLines{{{{equationRow, slotColumns[0]},
-                                             {equationRow, slotColumns[1]},
-                                             {equationRow, slotColumns[2]},
-                                             {equationRow, slotColumns[3]}}}};
-    // The slot texts those lines hold, to tell a change with one compare.
-    std::array<SlotText, 4> slotLinesHold{};
+    console::ShortLines<4> slotLines{{{{equationRow, slotColumns[0]},
+                                        {equationRow, slotColumns[1]},
+                                        {equationRow, slotColumns[2]},
+                                        {equationRow, slotColumns[3]}}}};
 };
 
 // The state at program start: zeros, empty texts and the slots' fixed fields.
