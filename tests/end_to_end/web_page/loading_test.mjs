@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page while it loads and when it cannot: "Chargement…" from the first paint, keys typed then,
+// The page while it loads and when it cannot: "Chargement…" as soon as the page shows, keys typed then,
 // no layout shift, a French message for each failure; the page in one file from file://; the site
 // offline through its service worker, and a new version of it at the next visit.
 // Usage: node loading_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
@@ -28,7 +28,7 @@ after(async () => {
 const statusText = (page) => page.textContent('#status');
 const canvasBox = (page) => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
 
-test('a slow load: "Chargement…" from the first paint, keys typed meanwhile reach the program, no layout shift', async () => {
+test('a slow load: "Chargement…" as soon as the page shows, keys typed meanwhile reach the program, no layout shift, even on a busy machine', async () => {
   const context = await newContext(browser, { viewport: { width: 1366, height: 768 } });
   await context.addInitScript(() => {
     window.layoutShift = 0;

@@ -298,6 +298,7 @@ var WebPage = (function () {
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
   layout();
+  document.documentElement.classList.remove('sizing');
   focusProgram();
 
   // Loading and its failures: a French message on the screen's area, with what to do.
