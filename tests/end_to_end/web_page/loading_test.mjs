@@ -28,7 +28,7 @@ after(async () => {
 const statusText = (page) => page.textContent('#status');
 const canvasBox = (page) => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
 
-test('a slow load: "Chargement…" as soon as the page shows, keys typed meanwhile reach the program, no layout shift, even on a busy machine', async () => {
+test('a slow load: "Chargement…" as soon as the page shows, keys typed meanwhile reach the program, no layout shift', async () => {
   const context = await newContext(browser, { viewport: { width: 1366, height: 768 } });
   await context.addInitScript(() => {
     window.layoutShift = 0;
