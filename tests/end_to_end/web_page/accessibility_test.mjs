@@ -2,24 +2,12 @@
 // axe-core on the page at each step a pupil meets: the title, an entry, "BRAVO !" and the ended
 // page, on a desktop and on a phone: no violation.
 // Usage: node accessibility_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { AxeBuilder } from '@axe-core/playwright';
-import { startServer } from './static_server.mjs';
-import { launchBrowser, newContext, openPage, site, solveEquation, timeout, waitForRow } from './page_support.mjs';
+import { newContext, openPage, serveSite, solveEquation, timeout, waitForRow } from './page_support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer({ '/': site });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = serveSite();
 
 async function violations(page) {
   const results = await new AxeBuilder({ page }).analyze();
@@ -34,8 +22,8 @@ const devices = [
 
 for (const device of devices) {
   test(`no violation on ${device.name}: the title, an entry, "BRAVO !", the ended page`, async () => {
-    const context = await newContext(browser, device.options);
-    const page = await openPage(context, server.url);
+    const context = await newContext(served.browser, device.options);
+    const page = await openPage(context, served.server.url);
     const press = (key) => page.keyboard.press(key);
     await waitForRow(page, 23, /Appuyez sur une touche/);
     assert.deepEqual(await violations(page), [], 'the title');

@@ -10,27 +10,21 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
-import { startServer } from './static_server.mjs';
-import { buildFolder, launchBrowser, newContext, openPage, rows, site, solveEquation, timeout, waitForRow } from './page_support.mjs';
+import { buildFolder, newContext, openPage, rows, serveSite, solveEquation, timeout, waitForRow } from './page_support.mjs';
 
 // The native program of the default build, beside the web build, when it was built.
 const native = join(buildFolder, '..', 'default', 'combustion');
 const pupil = 'Léa Martin';
 const address = `?serie=42&niveau=2&eleve=${encodeURIComponent(pupil)}`;
 
-let server;
-let browser;
+const served = serveSite();
 let work;
 
-before(async () => {
-  server = await startServer({ '/': site });
-  browser = await launchBrowser();
+before(() => {
   work = mkdtempSync(join(tmpdir(), 'combustion-bilan-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
+after(() => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
@@ -92,7 +86,7 @@ async function checkPanelAfterTwo(page) {
 }
 
 test('ten equations of ?serie=42&niveau=2: the panel after two, the download equal to the filter\'s --bilan file, the same compounds', async () => {
-  const page = await openPage(await newContext(browser, { acceptDownloads: true }), server.url + address);
+  const page = await openPage(await newContext(served.browser, { acceptDownloads: true }), served.server.url + address);
   const keys = [];
   const compounds = await play(page, 10, keys);
   assert.equal(compounds.length, 10);
@@ -131,7 +125,7 @@ test('ten equations of ?serie=42&niveau=2: the panel after two, the download equ
 
 test('the record outlives a reload and prints alone; Effacer asks first; axe finds nothing with the panel open, on a phone too', async () => {
   for (const options of [{ viewport: { width: 1366, height: 768 } }, { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } }]) {
-    const page = await openPage(await newContext(browser, options), server.url + address);
+    const page = await openPage(await newContext(served.browser, options), served.server.url + address);
     const tap = options.hasTouch ? (key) => page.tap(`#keypad button[data-key="${key === 'Enter' ? 'Enter' : key}"]`)
                                  : (key) => page.keyboard.press(key);
     await waitForRow(page, 23, /Appuyez sur une touche/);
@@ -182,7 +176,7 @@ test('the record outlives a reload and prints alone; Effacer asks first; axe fin
     await page.context().close();
   }
   // A new tab keeps nothing.
-  const fresh = await openPage(await newContext(browser), server.url);
+  const fresh = await openPage(await newContext(served.browser), served.server.url);
   await waitForRow(fresh, 23, /Appuyez sur une touche/);
   assert.equal(await fresh.evaluate(() => sessionStorage.getItem('combustion.bilan')), JSON.stringify({ earlier: '', current: '', skip: 0 }));
   await fresh.context().close();
@@ -192,7 +186,7 @@ test('an address the program would refuse: a French message, and the program doe
   for (const [query, said] of [['?serie=0', /« serie=0 » \(la série est un nombre de 1 à 65535\)/],
                                ['?serie=42&niveau=4', /« niveau=4 » \(le niveau est 1, 2 ou 3\)/],
                                ['?serie=abc&niveau=x', /« serie=abc » .* et « niveau=x »/]]) {
-    const page = await openPage(await newContext(browser), server.url + query);
+    const page = await openPage(await newContext(served.browser), served.server.url + query);
     await page.waitForFunction(() => document.getElementById('status').classList.contains('failed'), null, { timeout });
     const text = await page.textContent('#status');
     assert.match(text, said, query);

@@ -3,31 +3,19 @@
 // as the viewport allows (whole device pixels where that keeps 80 % of the largest fit), the keypad
 // in view beside the picture on a touch screen held sideways, touch targets of 44 CSS pixels.
 // Usage: node layout_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer } from './static_server.mjs';
-import { geometry, launchBrowser, newContext, openPage, site, waitForRow } from './page_support.mjs';
+import { geometry, newContext, openPage, serveSite, waitForRow } from './page_support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer({ '/': site });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = serveSite();
 
 const touch = { hasTouch: true, isMobile: true };
 
 // The page at the title in a context made with `options`; with `bilan`, the buttons under the
 // screen get one more, as the teacher's record will add.
 async function titleAt(options) {
-  const context = await newContext(browser, options);
-  const page = await openPage(context, server.url);
+  const context = await newContext(served.browser, options);
+  const page = await openPage(context, served.server.url);
   await waitForRow(page, 23, /Appuyez sur une touche/);
   // The sizes below are with the teacher's "Bilan" among the buttons.
   assert.equal(await page.locator('#controls button', { hasText: 'Bilan' }).count(), 1);

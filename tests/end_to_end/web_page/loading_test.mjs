@@ -3,33 +3,22 @@
 // no layout shift, a French message for each failure; the page in one file from file://; the site
 // offline through its service worker, and a new version of it at the next visit.
 // Usage: node loading_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { startServer } from './static_server.mjs';
-import { launchBrowser, newContext, oneFile, openPage, rows, site, timeout, waitForRow } from './page_support.mjs';
+import { newContext, oneFile, openPage, rows, serveSite, site, timeout, waitForRow } from './page_support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer({ '/': site });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = serveSite();
 
 const statusText = (page) => page.textContent('#status');
 const canvasBox = (page) => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
 
 test('a slow load: "Chargement…" as soon as the page shows, keys typed meanwhile reach the program, no layout shift', async () => {
-  const context = await newContext(browser, { viewport: { width: 1366, height: 768 } });
+  const context = await newContext(served.browser, { viewport: { width: 1366, height: 768 } });
   await context.addInitScript(() => {
     window.layoutShift = 0;
     new PerformanceObserver((list) => {
@@ -43,7 +32,7 @@ test('a slow load: "Chargement…" as soon as the page shows, keys typed meanwhi
     await arrived;
     await route.continue();
   });
-  const page = await openPage(context, server.url, { waitUntil: 'domcontentloaded' });
+  const page = await openPage(context, served.server.url, { waitUntil: 'domcontentloaded' });
   assert.equal(await page.isVisible('#status'), true);
   assert.equal((await statusText(page)).trim(), 'Chargement…');
   const loadingBox = await canvasBox(page);
@@ -90,9 +79,9 @@ const failures = [
 
 test('a page that cannot load or run says why in French, and what to do', async () => {
   for (const failure of failures) {
-    const context = await newContext(browser);
+    const context = await newContext(served.browser);
     await failure.prepare(context);
-    const page = await openPage(context, server.url);
+    const page = await openPage(context, served.server.url);
     await page.waitForSelector('#status.failed', { timeout });
     assert.match(await statusText(page), failure.message, failure.name);
     assert.equal(await page.getAttribute('#status', 'role'), 'alert');
@@ -100,16 +89,16 @@ test('a page that cannot load or run says why in French, and what to do', async 
     await context.close();
   }
   // Without JavaScript, no "Chargement…" for ever: what the page needs.
-  const context = await newContext(browser, { javaScriptEnabled: false });
-  const page = await openPage(context, server.url);
+  const context = await newContext(served.browser, { javaScriptEnabled: false });
+  const page = await openPage(context, served.server.url);
   assert.equal(await page.isVisible('#status'), false);
   assert.match(await page.textContent('main'), /Cette page a besoin de JavaScript/);
   await context.close();
 });
 
 test('a program that stops on an error says so', async () => {
-  const context = await newContext(browser);
-  const page = await openPage(context, server.url);
+  const context = await newContext(served.browser);
+  const page = await openPage(context, served.server.url);
   await waitForRow(page, 23, /Appuyez sur une touche/);
   await page.evaluate(() => {
     WebPage.showPicture = () => { throw new Error('écran perdu'); };
@@ -122,7 +111,7 @@ test('a program that stops on an error says so', async () => {
 
 test('the page in one file: it plays from file://, under 400 KB, with no service worker and no warning', async () => {
   assert.ok(statSync(oneFile).size < 400 * 1024, `${statSync(oneFile).size} bytes`);
-  const context = await newContext(browser, { serviceWorkers: 'allow' });
+  const context = await newContext(served.browser, { serviceWorkers: 'allow' });
   await context.addInitScript(() => {
     window.registrations = 0;
     if (navigator.serviceWorker) navigator.serviceWorker.register = () => { window.registrations += 1; return new Promise(() => {}); };
@@ -151,7 +140,7 @@ test('offline: the page plays with its server stopped, and a changed page on the
     cpSync(site, folder, { recursive: true });
     let local = await startServer({ '/': folder });
     const port = local.port;
-    const context = await newContext(browser, { serviceWorkers: 'allow' });
+    const context = await newContext(served.browser, { serviceWorkers: 'allow' });
     const page = await openPage(context, local.url);
     await waitForRow(page, 23, /Appuyez sur une touche/);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout });

@@ -4,12 +4,29 @@
 // Each test file is run as: node FILE BUILD_FOLDER TITLE_PICTURE_PNG
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
+import { startServer } from './static_server.mjs';
 
 export const [buildFolder, titlePicture] = process.argv.slice(2);
 export const site = join(buildFolder, 'site');
 export const oneFile = join(buildFolder, 'combustion.html');
 export const timeout = 15000;
+
+// A test file's site served and its browser launched before its tests, both closed after them:
+// served.server and served.browser.
+export function serveSite(roots = { '/': site }) {
+  const served = {};
+  before(async () => {
+    served.server = await startServer(roots);
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.close();
+  });
+  return served;
+}
 
 export function launchBrowser() {
   // Chromium's sandbox does not run as root (CI containers).

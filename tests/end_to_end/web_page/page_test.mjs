@@ -2,27 +2,15 @@
 // End to end in a real browser: Debian's chromium, driven by playwright-core, loads the page from a
 // server on 127.0.0.1 and plays it with the keyboard, the on-page keypad, taps and the text mirror.
 // Usage: node page_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { basename, dirname } from 'node:path';
-import { startServer } from './static_server.mjs';
-import { launchBrowser, newContext, openPage, rows, site, solveEquation, timeout, titlePicture, waitForRow } from './page_support.mjs';
+import { newContext, openPage, rows, serveSite, site, solveEquation, timeout, titlePicture, waitForRow } from './page_support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer({ '/': site, '/reference/': dirname(titlePicture) });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = serveSite({ '/': site, '/reference/': dirname(titlePicture) });
 
 async function open(options = {}) {
-  return openPage(await newContext(browser, options), server.url);
+  return openPage(await newContext(served.browser, options), served.server.url);
 }
 
 // Compares, in the page, an image (a URL the browser decodes) with the canvas's own pixels
