@@ -153,6 +153,7 @@ private:
     // when the output buffer has room; false, with nothing written, otherwise.
     bool writePlainRedirected(std::string_view text);
     bool writeUsualLine(std::string_view text);
+    bool fitsOnOutputRow(std::size_t length) const;
 
 public:
     static bool holdsControlCode(std::string_view text);
@@ -241,14 +242,17 @@ COMBUSTION_HOT_INLINE bool TextScreen::writeUsualLine(std::string_view text) {
     return true;
 }
 
+// A printed line of this length stays on the output's row: it starts the row, or the row has room.
+COMBUSTION_HOT_INLINE bool TextScreen::fitsOnOutputRow(std::size_t length) const {
+    const int column = transcript.outputColumn;
+    return column == 1 ||
+           (column <= columns && length <= static_cast<std::size_t>(columns + 1 - column) && length < 256);
+}
+
 COMBUSTION_HOT_INLINE void TextScreen::printLine(std::string_view text) {
     if (transcript.outputRedirected) {
         // The usual line, which starts a row or fits on it and holds no control code: one write.
-        const int column = transcript.outputColumn;
-        const bool fits = column == 1 || (column <= columns &&
-                                          text.size() <= static_cast<std::size_t>(columns + 1 - column) &&
-                                          text.size() < 256);
-        if (fits && writeUsualLine(text)) return;
+        if (fitsOnOutputRow(text.size()) && writeUsualLine(text)) return;
     }
     printLineOneByOne(text);
 }
@@ -284,9 +288,7 @@ COMBUSTION_HOT_INLINE void TextScreen::writeLineFromBuffer(std::array<char, Capa
 template <std::size_t Capacity>
 COMBUSTION_HOT_INLINE void TextScreen::printLineFromBuffer(std::array<char, Capacity>& bytes, std::size_t n) {
     if (transcript.outputRedirected && n != 0 && n <= Capacity - 2) {
-        const int column = transcript.outputColumn;
-        const bool fits = column == 1 || (column <= columns && n <= static_cast<std::size_t>(columns + 1 - column));
-        if (!fits) newLine();  // the fit rule's: the line starts the next row
+        if (!fitsOnOutputRow(n)) newLine();  // the fit rule's: the line starts the next row
         writeLineFromBuffer(bytes, n);
         return;
     }
