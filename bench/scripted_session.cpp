@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "spread.h"
 #include "support/child_process.h"
 #include "support/scripted_quiz.h"
 
@@ -121,16 +122,8 @@ Run runThrough(const std::string& program, const std::vector<std::string>& argum
     return run;
 }
 
-struct Spread {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
+using bench::Spread;
+using bench::spreadOf;
 
 struct Measure {
     int equations = 0;

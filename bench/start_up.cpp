@@ -12,25 +12,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "spread.h"
 #include "support/child_process.h"
 
 namespace {
 
 constexpr double targetRatio = 1.1;
 
-struct Spread {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
+using bench::Spread;
 
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double share) { return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
-}
+// The median and the 10th and 90th percentiles.
+Spread percentilesOf(std::vector<double> values) { return bench::spreadOf(std::move(values), 0.1, 0.9); }
 
 bool startOnce(const std::string& program, const std::string& expectedStart, double& seconds) {
     child_process::Options options;
@@ -69,7 +64,7 @@ int main(int argc, char** argv) {
         helloTimes.push_back(h);
         ratios.push_back(p / h);
     }
-    const Spread p = spreadOf(programTimes), h = spreadOf(helloTimes), r = spreadOf(ratios);
+    const Spread p = percentilesOf(programTimes), h = percentilesOf(helloTimes), r = percentilesOf(ratios);
     std::printf("start-up to the title in a pipe, medians (10th-90th percentiles) of %d runs in turn:\n", runs);
     std::printf("    program %.2f ms (%.2f-%.2f), hello world %.2f ms (%.2f-%.2f)\n", p.median * 1e3, p.low * 1e3,
                 p.high * 1e3, h.median * 1e3, h.low * 1e3, h.high * 1e3);
