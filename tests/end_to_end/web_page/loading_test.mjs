@@ -182,3 +182,38 @@ test('offline: the page plays with its server stopped, and a changed page on the
     rmSync(folder, { recursive: true, force: true });
   }
 });
+
+test('a host that redirects: index.html to ./ and the module to another origin; every visit plays, and the worker keeps only the site\'s own answers', async () => {
+  const elsewhere = await startServer({ '/': site }, 0, { headers: { 'Access-Control-Allow-Origin': '*' } });
+  const host = await startServer({ '/': site }, 0, {
+    redirects: { '/index.html': '/', '/combustion.wasm': `${elsewhere.url}combustion.wasm` },
+  });
+  try {
+    const context = await newContext(served.browser, { serviceWorkers: 'allow' });
+    const page = await openPage(context, `${host.url}index.html`);
+    for (let visit = 1; visit <= 3; ++visit) {
+      if (visit > 1) await page.goto(visit === 2 ? `${host.url}index.html` : host.url);
+      await waitForRow(page, 23, /Appuyez sur une touche/);
+      assert.equal(page.url(), host.url, `visit ${visit}: the address the host gives`);
+      await page.keyboard.press('x');
+      await waitForRow(page, 14, /^a= \?/);
+      if (visit === 1) await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout });
+      await page.reload();
+      await waitForRow(page, 23, /Appuyez sur une touche/);
+    }
+    const kept = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const answers = await Promise.all((await cache.keys()).map((request) => cache.match(request)));
+      return answers.map((answer) => ({ url: answer.url, redirected: answer.redirected }));
+    });
+    const names = kept.map((answer) => answer.url.replace(host.url, ''));
+    assert.ok(names.includes('') || names.includes('index.html'), JSON.stringify(kept));
+    assert.ok(!names.some((name) => name.endsWith('combustion.wasm')), `the other origin's module is not kept: ${JSON.stringify(kept)}`);
+    assert.deepEqual(kept.filter((answer) => answer.redirected || !answer.url.startsWith(host.url)), []);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  } finally {
+    await host.close();
+    await elsewhere.close();
+  }
+});

@@ -15,11 +15,18 @@ const types = {
 };
 
 // roots: { '/': folder, '/reference/': folder, ... }; port 0 takes a free one. close() also ends
-// the connections that the browser keeps open, so that the server is gone at once.
-export async function startServer(roots, port = 0) {
+// the connections that the browser keeps open, so that the server is gone at once. `redirects`
+// sends a path elsewhere (301, as the hosts that give pretty addresses do); `headers` are added to
+// every answer.
+export async function startServer(roots, port = 0, { redirects = {}, headers = {} } = {}) {
   const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+    if (Object.hasOwn(redirects, path)) {
+      response.writeHead(301, { Location: redirects[path] }).end();
+      return;
+    }
     const prefix = prefixes.find((p) => path.startsWith(p));
     const relative = normalize(path.slice(prefix.length) || 'index.html');
     if (relative.startsWith('..')) {

@@ -61,10 +61,14 @@ const files = {
   'combustion.webmanifest': readFileSync(join(sources, 'combustion.webmanifest')),
   ...icons,
 };
+// The worker's own source counts in the version: a changed worker must not take over the copies
+// that the old one kept.
+const workerSource = text(join(sources, 'service_worker.js'));
 const hash = createHash('sha256');
 for (const [name, bytes] of Object.entries(files)) hash.update(name).update('\0').update(bytes).update('\0');
+hash.update('service-worker.js').update('\0').update(workerSource).update('\0');
 const version = hash.digest('hex').slice(0, 16);
-files['service-worker.js'] = Buffer.from(text(join(sources, 'service_worker.js'))
+files['service-worker.js'] = Buffer.from(workerSource
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(Object.keys(files))));
 
