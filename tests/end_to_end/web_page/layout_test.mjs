@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's layout on phones, tablets and a desktop, both ways up and zoomed: the picture as large
-// as the viewport allows (whole device pixels where that keeps 80 % of the largest fit), the keypad
-// in view beside the picture on a touch screen held sideways, touch targets of 44 CSS pixels.
+// as the viewport allows (whole device pixels where that keeps 80 % of the largest fit, the largest
+// fit on a touch screen of 2 device pixels per CSS pixel or more), the keypad in view beside the
+// picture on a touch screen held sideways, every button in view, touch targets of 44 CSS pixels.
 // Usage: node layout_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -30,6 +31,11 @@ const inside = (box, viewport) =>
 // below it would keep less than 80 % of that).
 const cases = [
   { name: 'phone upright', options: { viewport: { width: 390, height: 844 }, ...touch }, scale: 1 },
+  // 3 device pixels per CSS pixel: fine enough for the largest fit, the whole width.
+  { name: 'phone upright, 3 device pixels per CSS pixel', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...touch },
+    fills: true },
+  { name: 'phone sideways, 3 device pixels per CSS pixel', options: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touch },
+    beside: true },
   { name: 'phone sideways', options: { viewport: { width: 844, height: 390 }, ...touch }, beside: true },
   { name: 'tablet upright', options: { viewport: { width: 820, height: 1180 }, ...touch }, scale: 2 },
   { name: 'tablet sideways', options: { viewport: { width: 1180, height: 820 }, ...touch }, beside: true },
@@ -55,9 +61,18 @@ for (const c of cases) {
       assert.ok(g.keypad.left >= g.frame.right && g.keypad.top < g.frame.bottom, `the keypad beside the picture: ${where}`);
       assert.ok(inside(g.keypad, g.viewport), `the keypad in view: ${where}`);
       assert.ok(Math.abs(g.side.left - 8 - g.frame.right) < 1.5, `the picture takes the width left: ${where}`);
-      assert.ok(Math.floor(g.scale) < 0.8 * g.scale, `a whole scale would keep 80 %: ${where}`);
+      if (g.ratio < 2) assert.ok(Math.floor(g.scale) < 0.8 * g.scale, `a whole scale would keep 80 %: ${where}`);
     }
-    if (c.options.deviceScaleFactor) {
+    if (c.fills) assert.ok(Math.abs(g.frame.width - (g.viewport.width - 16)) < 1, `the picture as wide as the page: ${where}`);
+    if (c.options.hasTouch) {
+      // Every button, the keypad's and the program's, in view without a scroll.
+      const outside = await page.$$eval('#side button', (buttons, viewport) => buttons.filter((button) => {
+        const box = button.getBoundingClientRect();
+        return box.left < -0.5 || box.top < -0.5 || box.right > viewport.width + 0.5 || box.bottom > viewport.height + 0.5;
+      }).map((button) => button.textContent), g.viewport);
+      assert.deepEqual(outside, [], `buttons out of view: ${where}`);
+    }
+    if (c.options.deviceScaleFactor && !c.options.hasTouch) {
       // At a zoom the frame stays in view; the buttons under it may need a scroll.
       assert.ok(inside(g.frame, g.viewport), `the picture in view: ${where}`);
     } else {

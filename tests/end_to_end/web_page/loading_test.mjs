@@ -127,10 +127,13 @@ test('the page in one file: it plays from file://, under 400 KB, with no service
   assert.equal(await page.evaluate(() => window.registrations), 0);
   assert.deepEqual([page.errors, page.warnings], [[], []]);
 
-  // The folder's index.html, opened as a file, says where to go instead.
+  // The folder's index.html, opened as a file, says where to go instead: to the page in one file
+  // beside it, which plays; the service worker does not keep it.
   const folderPage = await openPage(context, pathToFileURL(join(site, 'index.html')).href);
   await folderPage.waitForSelector('#status.failed', { timeout });
-  assert.match(await statusText(folderPage), /Ouverte depuis un fichier.*combustion\.html/);
+  assert.match(await statusText(folderPage), /Ouverte depuis un fichier.*combustion\.html.*dans ce même dossier/);
+  assert.ok(readFileSync(join(site, 'combustion.html')).equals(readFileSync(oneFile)));
+  assert.doesNotMatch(readFileSync(join(site, 'service-worker.js'), 'utf8'), /combustion\.html/);
   await context.close();
 });
 

@@ -189,7 +189,7 @@ test('the way out: Alt+Flèche bas leaves the program for the buttons, which the
   await page.context().close();
 });
 
-test('a phone: the keypad plays an equation by taps alone; a tap on the screen is Entrée only while the drill waits for a key', async () => {
+test('a phone: the keypad plays an equation by taps alone; a tap on the screen is Entrée only while the drill waits for a key; "Arrêt" asks first', async () => {
   const page = await open({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await waitForRow(page, 23, /Appuyez sur une touche/);
   assert.equal(await page.isVisible('#keypad'), true);
@@ -211,6 +211,17 @@ test('a phone: the keypad plays an equation by taps alone; a tap on the screen i
   await waitForRow(page, 14, /^[abcd]= ?\?/);
   // The focus never left the program.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'console');
+  // "Arrêt" asks first: a "no" leaves the equation as it was, a "yes" stops the program.
+  const questions = [];
+  page.once('dialog', (dialog) => { questions.push(dialog.message()); dialog.dismiss(); });
+  await page.tap('#stop');
+  await page.waitForTimeout(200);
+  await waitForRow(page, 14, /^[abcd]= ?\?/);
+  assert.doesNotMatch((await rows(page)).join('\n'), /\*Break\*/);
+  page.once('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+  await page.tap('#stop');
+  await page.waitForFunction(() => /\*Break\*/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  assert.deepEqual(questions, ['Arrêter le programme ?', 'Arrêter le programme ?']);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -4,7 +4,7 @@
 //   .wasm, the web app manifest, its icons, and a service worker that lists them all with a
 //   version made from their contents;
 // - combustion.html, the whole page in one file (the module in base64), for a USB stick or a mail:
-//   no manifest, no service worker;
+//   no manifest, no service worker; beside the build's folders and in the site's folder;
 // - the folder for a learning platform, which serves the page itself: the page, the program and
 //   the page's icon, with no manifest and no service worker (a page without a manifest registers none).
 // The page names the program's version (@PROJECT_VERSION@ in index.html), as its source archive does.
@@ -88,3 +88,6 @@ oneFile = replaceOnce(oneFile, '<link rel="icon" href="icon-192.png">',
 oneFile = replaceOnce(oneFile, '<script src="combustion.js"></script>',
                       `<script>var combustionWasm = "${module.toString('base64')}";</script>\n${inlineScript(program, 'combustion.js')}`);
 writeFileSync(oneFilePath, oneFile);
+// Also in the site's folder, where index.html opened as a file says to look; the service worker does
+// not list it, so that no visit of the site fetches it.
+writeFileSync(join(site, 'combustion.html'), oneFile);

@@ -77,7 +77,13 @@ var WebPage = (function () {
     var spacing = 8;
     var width;
     var height;
+    page.style.removeProperty('--side-width');
     if (sideways) {
+      // The side column widens, a step at a time, until its buttons all stand in view.
+      page.style.setProperty('--side-height', (window.innerHeight - 2 * spacing) + 'px');
+      while (side.scrollHeight > side.clientHeight + 0.5 && side.offsetWidth < page.clientWidth / 2) {
+        page.style.setProperty('--side-width', (side.offsetWidth + 16) + 'px');
+      }
       width = page.clientWidth - side.offsetWidth - 3 * spacing;
       height = window.innerHeight - 2 * spacing;
     } else {
@@ -88,7 +94,9 @@ var WebPage = (function () {
     var rowsScale = tall ? 1.2 : 1;
     var largest = Math.max(0.25, Math.min(width * ratio / 336, height * ratio / (200 * rowsScale + 16)));
     var whole = Math.floor(largest);
-    var scale = whole >= 1 && whole >= 0.8 * largest ? whole : largest;
+    // A phone's or a tablet's screen of 2 device pixels or more per CSS pixel is fine enough for the
+    // largest fit to look even; a desktop's ratio may be a zoom, which keeps the picture's pixels.
+    var scale = whole >= 1 && whole >= 0.8 * largest && !(touch && ratio >= 2) ? whole : largest;
     canvas.style.left = canvas.style.top = '0px';
     canvas.style.width = (320 * scale / ratio) + 'px';
     canvas.style.height = (Math.round(200 * rowsScale * scale) / ratio) + 'px';
@@ -282,6 +290,13 @@ var WebPage = (function () {
     layout();
     afterSwitch(event);
   });
+  // "Arrêt" is a tap away from the keypad's keys: it asks once more before it ends the session.
+  $('stop').addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  $('stop').addEventListener('click', function () {
+    unlockAudio();
+    if (window.confirm('Arrêter le programme ?')) sendKey('', 'Cancel', 0);
+    focusProgram();
+  });
   $('restart').addEventListener('click', function () { location.reload(); });
   // A click anywhere but on a button or the screen's text gives the keys back to the program.
   document.addEventListener('click', function (event) {
@@ -367,7 +382,7 @@ var WebPage = (function () {
     }, function () {
       if (location.protocol === 'file:') {
         throw fetchFailure('Ouverte depuis un fichier, cette page ne peut pas charger son programme. Ouvrez plutôt ' +
-          'combustion.html, la page en un seul fichier, ou mettez ce dossier sur un serveur web.');
+          'combustion.html, la page en un seul fichier, dans ce même dossier, ou mettez ce dossier sur un serveur web.');
       }
       throw fetchFailure('Le programme n\'a pas pu être chargé : le serveur ne répond pas. Vérifiez la connexion au ' +
                          'réseau, puis rechargez la page.');
