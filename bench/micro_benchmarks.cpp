@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "console/frame/program_frame.h"
-#include "console/keyboard/number_entry.h"
+#include "console/keyboard/read_number.h"
 #include "console/numbers/number_text.h"
 #include "console/numbers/parse_number.h"
-#include "console/platform/pc.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/pc.h"
+#include "console/machine/scan_codes.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "support/memory_streams.h"
@@ -85,16 +85,16 @@ BENCHMARK(strtodOfLines);
 // "12" and Enter.
 class TypingHost : public platform::Host {
 public:
-    platform::HostEnd takeInput(platform::Pc& pc) override {
+    platform::HostEnd takeInput(machine::Pc& pc) override {
         if (pc.keyboard.empty()) {
             pc.keyboard.push(keys_[next_]);
             next_ = (next_ + 1) % keys_.size();
         }
         return platform::HostEnd::none;
     }
-    void present(platform::Pc&) override {}
+    void present(machine::Pc&) override {}
     // Never reached: a key is always there.
-    platform::HostEvent block(platform::Pc&, std::optional<platform::HostClock::time_point>) override {
+    platform::HostEvent block(machine::Pc&, std::optional<platform::HostClock::time_point>) override {
         return platform::HostEvent::input;
     }
     void ringBell() override {}
@@ -102,16 +102,16 @@ public:
     static constexpr int keysPerLine = 3;
 
 private:
-    std::array<platform::BiosKey, keysPerLine> keys_ = {*platform::biosKeyForCharacter('1'),
-                                                        *platform::biosKeyForCharacter('2'),
-                                                        *platform::biosKeyForCharacter('\r')};
+    std::array<machine::BiosKey, keysPerLine> keys_ = {*machine::biosKeyForCharacter('1'),
+                                                        *machine::biosKeyForCharacter('2'),
+                                                        *machine::biosKeyForCharacter('\r')};
     std::size_t next_ = 0;
 };
 
 void entryLinePerKey(benchmark::State& state) {
     TypingHost host;
     test_support::MemoryStreams streams;  // both handles the console
-    platform::Pc machine(host, streams);
+    machine::Pc machine(host, streams);
     Program program(machine);
     TextScreen& screen = program.console.screen;
     setScreenMode(screen, 1);

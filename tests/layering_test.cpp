@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the source tree: every include goes to the file's own layer or one below it; a
-// front end includes only the platform and itself, and only the app includes a front end.
+// front end includes only the platform, the machine and itself, and only the app includes a front end.
 
 #include <gtest/gtest.h>
 
@@ -17,25 +17,25 @@ namespace fs = std::filesystem;
 
 // From the top down. A folder's files belong to the first entry that is a prefix of their path
 // (relative to src/); the files directly in console/ are the console aggregate, which holds the
-// services.
+// services. The drill stands above the whole console: nothing under console/ knows it.
 struct Layer {
     const char* folder;
     int rank;
 };
 constexpr Layer layers[] = {
-    {"app/", 7},
-    {"console/frame/", 6},
-    {"quiz/", 5},
-    {"console/screen/", 3},
-    {"console/numbers/", 3},
-    {"console/keyboard/", 3},
-    {"console/record/", 3},
-    {"console/report/", 3},
-    {"console/failure/", 2},
+    {"app/", 9},
+    {"drill/", 8},
+    {"console/frame/", 7},
+    {"console/screen/", 5},
+    {"console/numbers/", 5},
+    {"console/keyboard/", 5},
+    {"console/failure/", 4},
+    {"console/machine/", 3},
 };
-constexpr int consoleRank = 4;
+constexpr int consoleRank = 6;
+constexpr int machineRank = 3;
 constexpr int platformRank = 1;
-constexpr int appRank = 7;
+constexpr int appRank = 9;
 
 // The folders of console/platform/ that are not front ends: parts that front ends share.
 constexpr const char* sharedParts[] = {"picture", "posix"};
@@ -81,9 +81,10 @@ std::optional<std::string> violation(const std::string& from, const std::string&
         if (source->rank == appRank || !source->host.empty() || source->shared == target->shared) return std::nullopt;
         return from + " includes " + to + ", a part shared by the front ends (only they and the app may)";
     }
+    // A front end and a shared part work on the emulated machine and know nothing above it.
     if (!source->host.empty() || !source->shared.empty()) {
-        if (target->rank == platformRank) return std::nullopt;
-        return from + " (a front end or a part they share) includes " + to + ", which is above the platform";
+        if (target->rank <= machineRank) return std::nullopt;
+        return from + " (a front end or a part they share) includes " + to + ", which is above the machine";
     }
     if (target->rank > source->rank) return from + " includes " + to + ", a layer above its own";
     return std::nullopt;
@@ -96,46 +97,59 @@ TEST(Layering, TheRuleItself) {
         bool allowed;
     };
     const Case cases[] = {
-        {"quiz/quiz_driver.cpp", "console/screen/text_screen.h", true},
+        {"drill/quiz/quiz_driver.cpp", "console/screen/text_screen.h", true},
         {"console/screen/text_screen.cpp", "console/frame/stops.h", false},
         {"console/numbers/single.cpp", "console/failure/failure.h", true},
         {"console/failure/failure.cpp", "console/screen/text_screen.h", false},
-        // The console aggregate holds the services, which never include it; the quiz and the frame
-        // are handed it.
+        // The console aggregate holds the services, which never include it; the drill and the
+        // frame are handed it.
         {"console/console.h", "console/keyboard/key_source.h", true},
-        {"console/console.h", "quiz/quiz_state.h", false},
-        {"quiz/quiz_state.h", "console/console.h", true},
+        {"drill/quiz/quiz_state.h", "console/console.h", true},
         {"console/frame/program_frame.h", "console/console.h", true},
         {"console/screen/text_screen.cpp", "console/console.h", false},
-        {"console/keyboard/number_entry.cpp", "console/console.h", false},
+        {"console/keyboard/read_number.cpp", "console/console.h", false},
         {"console/numbers/random_source.cpp", "console/console.h", false},
-        {"quiz/quiz_driver.cpp", "console/record/session_record.h", true},
-        {"console/record/session_record.cpp", "quiz/quiz_state.h", false},
-        {"console/record/session_record.h", "console/platform/clock.h", true},
-        {"console/report/drill_report.h", "console/platform/drill_observer.h", true},
-        {"console/report/drill_report.cpp", "quiz/quiz_state.h", false},
-        {"console/platform/posix/record_file.cpp", "console/record/record_csv.h", false},
-        {"console/platform/pc.cpp", "console/console.h", false},
+        // Nothing under console/ includes the drill; the drill uses the whole console.
+        {"console/console.h", "drill/quiz/quiz_state.h", false},
+        {"console/frame/program_frame.cpp", "drill/drill.h", false},
+        {"console/keyboard/read_number.h", "drill/report/drill_report.h", false},
+        {"console/numbers/random_source.cpp", "drill/series.h", false},
+        {"console/machine/pc.cpp", "drill/record/session_record.h", false},
+        {"drill/report/drill_report.h", "console/keyboard/entry_listener.h", true},
+        {"drill/report/drill_report.h", "console/frame/stop_listener.h", true},
+        {"drill/record/session_record.h", "console/platform/clock.h", true},
+        {"app/main.cpp", "drill/drill.h", true},
+        // The emulated machine stands on the platform, under the failures and the services.
+        {"console/machine/pc.h", "console/platform/host.h", true},
+        {"console/keyboard/key_source.h", "console/machine/pc.h", true},
+        {"console/machine/pc.cpp", "console/console.h", false},
+        {"console/machine/video_adapter.cpp", "console/failure/failure.h", false},
+        {"console/platform/host.h", "console/machine/pc.h", false},
         // Only the app includes a front end.
         {"app/main.cpp", "console/platform/terminal/terminal_host.h", true},
         {"console/frame/stops.cpp", "console/platform/terminal/terminal_host.h", false},
-        {"console/platform/pc.cpp", "console/platform/headless/headless_host.h", false},
+        {"drill/teacher_side.cpp", "console/platform/web/web_host.h", false},
+        {"console/machine/pc.cpp", "console/platform/headless/headless_host.h", false},
         {"console/platform/picture/picture.cpp", "console/platform/window/window_layout.h", false},
-        // A front end includes the platform, the shared parts and itself.
+        // A front end includes the platform, the machine, the shared parts and itself: no drill
+        // header, no console service.
         {"console/platform/terminal/terminal_host.cpp", "console/platform/terminal/key_decoder.h", true},
-        {"console/platform/terminal/terminal_host.cpp", "console/platform/pc.h", true},
+        {"console/platform/terminal/terminal_host.cpp", "console/machine/pc.h", true},
+        {"console/platform/web/web_host.cpp", "console/platform/side_channel.h", true},
         {"console/platform/window/window_host.cpp", "console/platform/picture/picture.h", true},
         {"console/platform/window/window_host.cpp", "console/platform/terminal/terminal_colors.h", false},
         {"console/platform/terminal/terminal_host.cpp", "console/screen/text_screen.h", false},
+        {"console/platform/web/web_host.cpp", "drill/report/drill_observer.h", false},
         {"console/platform/web/web_host.cpp", "app/host_choice.h", false},
-        // A shared part includes the platform and itself, and only the front ends and the app
-        // include it.
+        // A shared part includes the platform, the machine and itself, and only the front ends and
+        // the app include it.
         {"app/host_choice.cpp", "console/platform/posix/posix_streams.h", true},
-        {"console/platform/picture/picture.cpp", "console/platform/video_adapter.h", true},
+        {"console/platform/picture/picture.cpp", "console/machine/video_adapter.h", true},
         {"console/platform/picture/picture.cpp", "console/screen/display_mode.h", false},
+        {"console/platform/posix/record_file.cpp", "drill/record/record_csv.h", false},
         {"console/platform/posix/posix_streams.cpp", "console/platform/picture/picture.h", false},
         {"console/frame/stops.cpp", "console/platform/posix/posix_streams.h", false},
-        {"tools/new_folder.cpp", "quiz/quiz_state.h", false},
+        {"tools/new_folder.cpp", "drill/quiz/quiz_state.h", false},
     };
     for (const Case& c : cases) EXPECT_EQ(!violation(c.from, c.to).has_value(), c.allowed) << c.from << " -> " << c.to;
 }

@@ -133,7 +133,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                 } else {
                     const auto level = wholeNumber(value, 3);
                     if (!level || *level == 0) return badValue(name, value, "1, 2 ou 3");
-                    options.level = static_cast<console::Level>(*level);
+                    options.level = static_cast<drill::Level>(*level);
                 }
             }
         } else {
@@ -204,6 +204,16 @@ int answerRequest(const CommandLine& commandLine) {
         return 1;
     }
     return 0;
+}
+
+drill::SessionSettings sessionSettings(const Options& options, const console::platform::FrontEnd& frontEnd) {
+    return {
+        .version = std::string(versionNumber()),
+        .frontEnd = std::string(frontEnd.recordName.empty() ? frontEnd.name : frontEnd.recordName),
+        .series = options.series,
+        .level = static_cast<int>(options.level),
+        .pupil = options.pupil.value_or(""),
+    };
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/numbers/series.h"
+#include "console/platform/front_end.h"
+#include "drill/record/session_record.h"
+#include "drill/series.h"
 
 namespace app {
 
@@ -21,7 +23,7 @@ struct Options {
     std::optional<std::string> recordPath;
     std::optional<std::string> pupil;
     std::optional<std::uint16_t> series;
-    console::Level level = console::Level::full;
+    drill::Level level = drill::Level::full;
 };
 
 enum class Request { play, help, version, mistake };
@@ -41,6 +43,9 @@ std::string usageText();
 std::string versionText();
 // The version alone, "1.0.0".
 std::string_view versionNumber();
+
+// What the teacher's side records of a run with these options on this front end.
+drill::SessionSettings sessionSettings(const Options& options, const console::platform::FrontEnd& frontEnd);
 
 // Writes the help, the version or the mistake and gives the exit status (0, or 2 for a mistake;
 // 1 when standard output cannot take the text).

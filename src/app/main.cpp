@@ -8,14 +8,15 @@
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
-#include "app/teacher_side.h"
 #include "app/utf8_streams.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/front_end.h"
-#include "console/platform/pc.h"
+#include "console/machine/pc.h"
 #include "console/platform/program_stop.h"
 #include "console/platform/record_store.h"
-#include "console/record/record_csv.h"
+#include "drill/drill.h"
+#include "drill/record/record_csv.h"
+#include "drill/teacher_side.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int run(const app::Options& options) {
     std::unique_ptr<platform::RecordStore> recordStore;
     if (options.recordPath) {
         std::string refusal;
-        recordStore = platform::openRecordStore(*options.recordPath, recordHeaderLine, refusal);
+        recordStore = platform::openRecordStore(*options.recordPath, drill::recordHeaderLine, refusal);
         if (!recordStore) {
             std::fprintf(stderr, "combustion: %s\n", refusal.c_str());
             return 2;
@@ -71,11 +72,12 @@ int run(const app::Options& options) {
     std::string recordMessage;
     bool hungUp = false;
     {
-        platform::Pc machine(*choice.host, *choice.streams);
+        machine::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
-        app::TeacherSide teacher(program.console, options, *choice.frontEnd, choice.host->drillObserver(),
-                                 recordStore.get());
-        status = program.run();
+        drill::Drill drill(program);
+        drill::TeacherSide teacher(drill, app::sessionSettings(options, *choice.frontEnd), choice.host->sideChannel(),
+                                   recordStore.get(), choice.frontEnd->holdsTheTerminal);
+        status = drill.run();
         recordMessage = teacher.finish();
         report = program.frame.reportLine;
         hungUp = machine.hostEnd() == platform::HostEnd::hungUp;

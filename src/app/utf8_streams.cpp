@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/platform/code_page_437.h"
+#include "console/machine/code_page_437.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ const std::array<std::string, 128>& upperHalfUtf8() {
     static const std::array<std::string, 128> table = [] {
         std::array<std::string, 128> made;
         for (std::size_t i = 0; i < made.size(); ++i) {
-            made[i] = console::platform::utf8OfCodePage437(static_cast<std::uint8_t>(0x80 + i));
+            made[i] = console::machine::utf8OfCodePage437(static_cast<std::uint8_t>(0x80 + i));
         }
         return made;
     }();
@@ -94,7 +94,7 @@ ReadResult Utf8Streams::readByte() {
             pendingEnd_ = restCount;
             return first;
         }
-        if (const auto code = console::platform::codePage437Of(character)) return ReadResult{ReadStatus::byte, *code};
+        if (const auto code = console::machine::codePage437Of(character)) return ReadResult{ReadStatus::byte, *code};
     }
 }
 

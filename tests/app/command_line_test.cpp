@@ -80,7 +80,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
 }
 
 TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
-    using console::Level;
+    using drill::Level;
     struct Case {
         std::vector<std::string_view> arguments;
         std::optional<std::string> recordPath;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/platform/code_page_437.h"
+#include "console/machine/code_page_437.h"
 #include "support/child_process.h"
 #include "support/memory_streams.h"
 #include "support/scripted_quiz.h"
@@ -21,7 +21,7 @@ std::string upperHalfAsUtf8(const std::string& bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto byte = static_cast<std::uint8_t>(c);
-        out += byte < 0x80 ? std::string(1, c) : console::platform::utf8OfCodePage437(byte);
+        out += byte < 0x80 ? std::string(1, c) : console::machine::utf8OfCodePage437(byte);
     }
     return out;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using console::platform::BiosKey;
+using console::machine::BiosKey;
 using console::platform::KeyDecoder;
 using console::platform::TerminalInput;
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "console/frame/program_frame.h"
-#include "console/keyboard/number_entry.h"
-#include "console/platform/pc.h"
+#include "console/keyboard/read_number.h"
+#include "console/machine/pc.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "fuzz/fuzz_check.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint8_t idleMarker = 0xFF;
 constexpr int textWindowRows = 24;
 
-bool anyCursorDrawn(const console::platform::VideoAdapter& video) {
+bool anyCursorDrawn(const console::machine::VideoAdapter& video) {
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= video.columns(); ++column) {
             if (video.cell(row, column).cursorOverlay != 0) return true;
@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[i] == idleMarker) {
             host.scriptWait(data[i + 1]);
         } else {
-            host.script(console::platform::BiosKey{data[i], data[i + 1]});
+            host.script(console::machine::BiosKey{data[i], data[i + 1]});
         }
     }
     test_support::MemoryStreams streams;
-    console::platform::Pc pc(host, streams);
+    console::machine::Pc pc(host, streams);
     console::Program program(pc);
     try {
         program.runUntilStop([&](console::Console& onConsole) {

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "console/frame/program_frame.h"
+#include "drill/drill.h"
 #include "console/platform/headless/headless_host.h"
-#include "console/platform/pc.h"
+#include "console/machine/pc.h"
 #include "fuzz/fuzz_check.h"
 #include "support/memory_streams.h"
 
@@ -32,10 +33,11 @@ Outcome runOn(const std::uint8_t* data, std::size_t size, bool keepDrawing, bool
     streams.redirectOutput();
     // Sizes that vary with the input, so that lines and writes meet the buffers' edges.
     if (lentBuffers) streams.lendBuffers(16 + size % 97, 1 + size % 13);
-    console::platform::Pc pc(host, streams);
+    console::machine::Pc pc(host, streams);
     console::Program program(pc);
     if (keepDrawing) program.console.screen.displayShown = true;
-    const int status = program.run();
+    drill::Drill drill(program);
+    const int status = drill.run();
     return {status, streams.output(), streams.inputLeft()};
 }
 

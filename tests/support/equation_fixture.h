@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/numbers/random_source.h"
-#include "quiz/quiz_state.h"
+#include "drill/quiz/quiz_state.h"
 #include "support/compound_draws.h"
 #include "support/headless_session.h"
 
@@ -21,11 +21,11 @@ protected:
     }
     void draw(int x, int k) {
         session.random().randomState = stateDrawing(x, k);
-        quiz::startEquation(session.console(), state);
+        drill::startEquation(session.drill, state);
     }
 
     HeadlessSession session;
-    quiz::QuizState state = quiz::makeQuizState();
+    drill::QuizState state = drill::makeQuizState();
 };
 
 }  // namespace test_support

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/platform/code_page_437.h"
+#include "console/machine/code_page_437.h"
 #include "console/screen/display_mode.h"
 
 namespace test_support {
@@ -31,7 +31,7 @@ std::string HeadlessSession::row(int r) const { return cells(r, 1, pc.video.colu
 std::string HeadlessSession::cells(int r, int from, int to) const {
     std::string text;
     for (int column = from; column <= to; ++column) {
-        text += platform::utf8OfCodePage437(pc.video.cell(r, column).character);
+        text += machine::utf8OfCodePage437(pc.video.cell(r, column).character);
     }
     return text;
 }
@@ -44,17 +44,17 @@ std::uint32_t HeadlessSession::backgroundRgb(int r, int column) const {
     return pc.video.rgbOfPixel(pc.video.cell(r, column).background);
 }
 
-void HeadlessSession::press(platform::PcKey key, platform::Modifiers modifiers) {
-    if (const auto bios = platform::biosKeyFor(key, modifiers)) host.script(*bios);
+void HeadlessSession::press(machine::PcKey key, machine::Modifiers modifiers) {
+    if (const auto bios = machine::biosKeyFor(key, modifiers)) host.script(*bios);
 }
 
-void HeadlessSession::pressCharacter(char c, platform::Modifiers modifiers) {
-    if (const auto bios = platform::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers)) host.script(*bios);
+void HeadlessSession::pressCharacter(char c, machine::Modifiers modifiers) {
+    if (const auto bios = machine::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers)) host.script(*bios);
 }
 
 std::optional<int> HeadlessSession::runProgram() {
     try {
-        return program.run();
+        return drill.run();
     } catch (const ScriptExhausted&) {
         return std::nullopt;
     }

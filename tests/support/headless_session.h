@@ -7,15 +7,16 @@
 #include <string>
 
 #include "console/frame/program_frame.h"
-#include "console/platform/pc.h"
-#include "console/platform/scan_codes.h"
+#include "drill/drill.h"
+#include "console/machine/pc.h"
+#include "console/machine/scan_codes.h"
 #include "support/memory_streams.h"
 #include "support/scripted_host.h"
 
 namespace test_support {
 
 struct SessionOptions {
-    console::platform::AdapterHardware hardware = console::platform::AdapterHardware::vga;
+    console::machine::AdapterHardware hardware = console::machine::AdapterHardware::vga;
     std::optional<std::string> redirectedInput;  // standard input is the console when absent
     bool outputRedirected = false;
     // With both handles redirected the program draws nothing, as nobody sees the display; a test
@@ -33,8 +34,9 @@ public:
 
     ScriptedHost host;
     MemoryStreams streams;
-    console::platform::Pc pc;
+    console::machine::Pc pc;
     console::Program program;
+    drill::Drill drill{program};
 
     console::Console& console() { return program.console; }
     console::TextScreen& screen() { return program.console.screen; }
@@ -52,13 +54,13 @@ public:
 
     // Keys for later, fed one at a time as the program asks.
     void type(const std::string& text) { host.scriptText(text); }
-    void press(console::platform::PcKey key, console::platform::Modifiers modifiers = {});
-    void pressCharacter(char c, console::platform::Modifiers modifiers);
+    void press(console::machine::PcKey key, console::machine::Modifiers modifiers = {});
+    void pressCharacter(char c, console::machine::Modifiers modifiers);
 
-    // Runs the program as main() does until it stops or the script runs out; the exit status, or
+    // Runs the drill as main() does until it stops or the script runs out; the exit status, or
     // nothing when the script ran out first.
     std::optional<int> runProgram();
-    // The same with another body than the quiz, under the frame's stops.
+    // The same with another body than the drill, under the frame's stops.
     std::optional<int> run(const std::function<void(console::Console&)>& body);
     // Runs an action that must stop the program (a fatal error, a break), through the frame's
     // stop; the stop code it set.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scripted_host.h"
 
-#include "console/platform/scan_codes.h"
+#include "console/machine/scan_codes.h"
 
 namespace test_support {
 
-using console::platform::biosKeyForCharacter;
+using console::machine::biosKeyForCharacter;
 
 HostEnd ScriptedHost::takeInput(Pc& pc) {
     if (pc.keyboard.empty() && !script_.empty() && script_.front().kind == StepKind::key) {

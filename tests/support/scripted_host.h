@@ -7,15 +7,15 @@
 #include <string>
 
 #include "console/platform/host.h"
-#include "console/platform/pc.h"
+#include "console/machine/pc.h"
 
 namespace test_support {
 
-using console::platform::BiosKey;
+using console::machine::BiosKey;
 using console::platform::HostClock;
 using console::platform::HostEnd;
 using console::platform::HostEvent;
-using console::platform::Pc;
+using console::machine::Pc;
 
 // Thrown by a scripted headless host when the program waits for a key and the script has none
 // left: the way a test session ends.

@@ -9,6 +9,7 @@
 namespace test_support {
 
 using namespace console::platform;
+namespace machine = console::machine;
 
 namespace {
 
@@ -26,7 +27,7 @@ void pushKeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, std::
 
 }  // namespace
 
-HostEvent WindowTypist::block(Pc& pc, std::optional<HostClock::time_point> deadline) {
+HostEvent WindowTypist::block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) {
     if (deadline) return window_.block(pc, deadline);
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
         if (onWait) onWait();
@@ -74,7 +75,7 @@ void WindowTypist::closeWindow() {
     SDL_PushEvent(&event);
 }
 
-std::string frameDifference(WindowPresenter& presenter, const VideoAdapter& video) {
+std::string frameDifference(WindowPresenter& presenter, const machine::VideoAdapter& video) {
     Picture current;
     renderPicture(video, current);
     if (current != presenter.picture()) return "the window does not show the screen as it is now";

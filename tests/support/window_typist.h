@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/platform/host.h"
-#include "console/platform/pc.h"
+#include "console/machine/pc.h"
 #include "console/platform/window/window_host.h"
 
 namespace test_support {
@@ -22,10 +22,10 @@ class WindowTypist : public console::platform::Host {
 public:
     explicit WindowTypist(console::platform::WindowHost& window) : window_(window) {}
 
-    console::platform::HostEnd takeInput(console::platform::Pc& pc) override { return window_.takeInput(pc); }
-    void present(console::platform::Pc& pc) override { window_.present(pc); }
+    console::platform::HostEnd takeInput(console::machine::Pc& pc) override { return window_.takeInput(pc); }
+    void present(console::machine::Pc& pc) override { window_.present(pc); }
     // A wait between keyboard tests asks the pupil instead of blocking; a pause is the window's.
-    console::platform::HostEvent block(console::platform::Pc& pc,
+    console::platform::HostEvent block(console::machine::Pc& pc,
                                        std::optional<console::platform::HostClock::time_point> deadline) override;
     void ringBell() override { window_.ringBell(); }
 
@@ -49,6 +49,6 @@ private:
 
 // Nothing when the window shows the adapter's picture now, scaled by a whole factor and centred,
 // nearest-pixel, in a letterbox of the border colour; otherwise what differs.
-std::string frameDifference(console::platform::WindowPresenter& presenter, const console::platform::VideoAdapter& video);
+std::string frameDifference(console::platform::WindowPresenter& presenter, const console::machine::VideoAdapter& video);
 
 }  // namespace test_support

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "console/frame/program_frame.h"
-#include "console/platform/code_page_437.h"
+#include "drill/drill.h"
+#include "console/machine/code_page_437.h"
 #include "console/platform/window/picture_png.h"
 #include "console/platform/window/window_host.h"
 #include "support/compound_draws.h"
@@ -22,9 +23,9 @@ namespace {
 using namespace console;
 using test_support::WindowTypist;
 
-std::string row(const platform::Pc& pc, int r) {
+std::string row(const machine::Pc& pc, int r) {
     std::string text;
-    for (int column = 1; column <= pc.video.columns(); ++column) text += platform::utf8OfCodePage437(pc.video.cell(r, column).character);
+    for (int column = 1; column <= pc.video.columns(); ++column) text += machine::utf8OfCodePage437(pc.video.cell(r, column).character);
     return text;
 }
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     }
     test_support::MemoryStreams streams;
     WindowTypist typist(*window);
-    platform::Pc pc(typist, streams);
+    machine::Pc pc(typist, streams);
     Program program(pc);
 
     enum class Stage { title, answering, midEntry, done } stage = Stage::title;
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         }
         WindowTypist::type(answer + "\r");
     };
-    const int status = program.run();
+    drill::Drill drill(program);
+    const int status = drill.run();
     return ok && status == 0 && stage == Stage::done ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace console::platform;
+namespace machine = console::machine;
 
 struct Screen {
     int width = 0;
@@ -79,7 +80,7 @@ bool readXwd(const std::string& path, Screen& screen) {
 
 // The glyph's set pixels, from the picture of a cell that holds only it.
 std::vector<bool> glyphOf(std::uint8_t code) {
-    VideoAdapter video;
+    machine::VideoAdapter video;
     video.setMode(4);
     video.setCursorPosition(1, 1);
     video.writeCharacter(code, 3);

@@ -9,7 +9,6 @@
 #include "console/frame/stops.h"
 #include "console/platform/program_stop.h"
 #include "console/screen/display_mode.h"
-#include "quiz/quiz_state.h"
 
 namespace console {
 
@@ -21,7 +20,7 @@ std::string no87Echo(const char* value) {
     return std::string(rest) + "\r\n";
 }
 
-Program::Program(platform::Pc& machine) : console(machine) {
+Program::Program(machine::Pc& machine) : console(machine) {
     recordStartDisplay(console.screen);
     frame.inputRedirected = !machine.standardInputIsConsole();
     frame.outputRedirected = !machine.standardOutputIsConsole();
@@ -33,10 +32,6 @@ Program::Program(platform::Pc& machine) : console(machine) {
     machine.onHostEnd([this](platform::HostEnd) { stopProgram(console, frame); });
 }
 
-int Program::run() {
-    return runUntilStop([](Console& onConsole) { quiz::runQuiz(onConsole); });
-}
-
 int Program::runUntilStop(const std::function<void(Console&)>& body) {
     try {
         try {
@@ -45,7 +40,7 @@ int Program::runUntilStop(const std::function<void(Console&)>& body) {
             } catch (const std::bad_alloc&) {
                 raiseFailure(errors::outOfMemory, places::programMemory);
             }
-            // The quiz never returns; should a body do so, it ends like the end of input.
+            // The drill never returns; should a body do so, it ends like the end of input.
             stopProgram(console, frame);
         } catch (const Failure& failure) {
             reportFatalError(console, frame, failure.code, failure.place);

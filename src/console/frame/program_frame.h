@@ -6,7 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/platform/pc.h"
+#include "console/frame/stop_listener.h"
+#include "console/machine/pc.h"
 
 namespace console {
 
@@ -18,6 +19,8 @@ struct FrameState {
     // The line of the report that ended the run, if one did: it is shown on the grid, which goes
     // away with the terminal, so the program repeats it on standard error.
     std::string reportLine;
+    // Told what the stop shows and waits for; none by default.
+    StopListener* stopListener = nullptr;
 };
 
 inline constexpr char moduleName[] = "COMBUSTN";
@@ -31,15 +34,13 @@ std::string no87Echo(const char* value);
 // found at start is recorded and the redirection of the standard handles is read.
 class Program {
 public:
-    explicit Program(platform::Pc& machine);
+    explicit Program(machine::Pc& machine);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Runs the quiz, which never returns, until the program stops; the exit status.
-    int run();
-    // Runs `body` on the console until the program stops, and gives the exit status: every stop
-    // raised below (a failure, the break, the end of input) ends here, in the stop its kind asks
-    // for. run() is this with the quiz.
+    // Runs `body`, the program, on the console until the program stops, and gives the exit
+    // status: every stop raised below (a failure, the break, the end of input) ends here, in the
+    // stop its kind asks for.
     int runUntilStop(const std::function<void(Console&)>& body);
 
     Console console;

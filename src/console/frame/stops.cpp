@@ -45,7 +45,7 @@ void reportFatalError(Console& console, FrameState& frame, std::uint16_t code, F
         screen.writeText(frame.reportLine);
         screen.newLine();
     }
-    console.report.messageShown(frame.reportLine);
+    if (frame.stopListener != nullptr) frame.stopListener->stopReported(code, frame.reportLine);
     stopProgram(console, frame);
 }
 
@@ -53,24 +53,25 @@ void stopOnBreak(Console& console, FrameState& frame) {
     console.machine.discardTypeAhead();
     frame.stopCode = errors::breakError;
     console.screen.writeText(messageText(messages::breakReport));
-    console.report.messageShown(messageText(messages::breakReport));
+    if (frame.stopListener != nullptr) frame.stopListener->stopReported(frame.stopCode, messageText(messages::breakReport));
     stopProgram(console, frame);
 }
 
 void stopProgram(Console& console, FrameState& frame) {
-    platform::Pc& machine = console.machine;
+    machine::Pc& machine = console.machine;
     TextScreen& screen = console.screen;
+    StopListener* listener = frame.stopListener;
     // Before the key prompt, which may wait long: the session is over.
-    console.report.sessionEnded();
+    if (listener != nullptr) listener->programStopping();
     if (frame.stopCode < firstStartUpError) {
         if (frame.stopCode != 0 && !frame.inputRedirected && !frame.outputRedirected) {
             screen.newLine();
             screen.writeText(messageText(messages::hitAnyKey));
-            console.report.keyPromptShown(messageText(messages::hitAnyKey));
+            if (listener != nullptr) listener->keyPromptShown(messageText(messages::hitAnyKey));
             machine.pause(keyPromptPauseMilliseconds);
-            console.report.waitingForAnyKey(true);
+            if (listener != nullptr) listener->waitingForAnyKey(true);
             machine.waitForKeyNoEcho();
-            console.report.waitingForAnyKey(false);
+            if (listener != nullptr) listener->waitingForAnyKey(false);
             screen.newLine();
         }
         restoreStartDisplay(screen);

@@ -74,13 +74,13 @@ PolledKey bytes(std::initializer_list<std::uint8_t> list) {
 
 }  // namespace
 
-KeySource::KeySource(platform::Pc& machine) : machine_(machine) {
-    const platform::BiosData& bios = machine.bios;
+KeySource::KeySource(machine::Pc& machine) : machine_(machine) {
+    const machine::BiosData& bios = machine.bios;
     const bool modelAllows = bios.modelByte <= 0xFC || bios.modelByte == 0xFE;
     enhancedKeyboard = modelAllows && (bios.keyboardFlags & 0x10) != 0;
 }
 
-std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard) {
+std::optional<KeyCode> translateBiosKey(machine::BiosKey key, bool enhancedKeyboard) {
     const std::uint8_t al = key.character;
     const std::uint8_t ah = key.scan;
     if (al == 0 && ah == 0) return KeyCode{KeyClass::edit, editCodes::breakKey, 0};
@@ -114,12 +114,26 @@ KeyCode KeySource::takeKey() {
     return key;
 }
 
+std::optional<std::string_view> KeySource::typedLineInInput(std::size_t longestLine) const {
+    const std::span<const std::uint8_t> input = machine_.bufferedStandardInput();
+    const std::size_t scanned = std::min(input.size(), longestLine + 1);
+    for (std::size_t i = 0; i < scanned; ++i) {
+        const std::uint8_t byte = input[i];
+        if (byte >= 0x20) continue;
+        if (byte != editCodes::accept) return std::nullopt;
+        return std::string_view(reinterpret_cast<const char*>(input.data()), i);
+    }
+    return std::nullopt;
+}
+
+void KeySource::skipTypedLine(std::string_view line) { machine_.skipStandardInput(line.size() + 1); }
+
 std::uint64_t KeySource::waitForKeyboard() { return machine_.waitBetweenPolls(); }
 
 std::string KeySource::pollKey() { return std::string(pollKeyBytes().view()); }
 
 PolledKey KeySource::pollKeyBytes() {
-    platform::Pc& machine = machine_;
+    machine::Pc& machine = machine_;
     if (!machine.standardInputIsConsole()) {
         const platform::ReadResult read = machine.readStandardInput();
         if (read.status == platform::ReadStatus::error) raiseFailure(errors::deviceIoError, places::keyReadFailed);

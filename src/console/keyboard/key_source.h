@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/keyboard_buffer.h"
-#include "console/platform/pc.h"
+#include "console/machine/keyboard_buffer.h"
+#include "console/machine/pc.h"
 
 namespace console {
 
@@ -36,11 +36,11 @@ struct PolledKey {
 class KeySource {
 public:
     // Chooses the keyboard functions from the machine model byte and the keyboard flags.
-    explicit KeySource(platform::Pc& machine);
+    explicit KeySource(machine::Pc& machine);
     KeySource(const KeySource&) = delete;
     KeySource& operator=(const KeySource&) = delete;
 
-    platform::Pc& machine() const { return machine_; }
+    machine::Pc& machine() const { return machine_; }
 
     bool enhancedKeyboard = false;
     std::optional<KeyCode> lookAhead;
@@ -58,12 +58,18 @@ public:
     // pollKey() with its text in place, for the waits that only look at whether a key came.
     PolledKey pollKeyBytes();
 
+    // With standard input redirected: the line its buffer already holds whole, at most
+    // `longestLine` characters of 20h and above then Enter (CR), without its Enter; nothing when
+    // the buffer holds no such line yet. skipTypedLine() then takes the line and its Enter.
+    std::optional<std::string_view> typedLineInInput(std::size_t longestLine) const;
+    void skipTypedLine(std::string_view line);
+
 private:
-    platform::Pc& machine_;
+    machine::Pc& machine_;
 };
 
 // The class and code of a BIOS pair, or nothing for a key that is dropped.
-std::optional<KeyCode> translateBiosKey(platform::BiosKey key, bool enhancedKeyboard);
+std::optional<KeyCode> translateBiosKey(machine::BiosKey key, bool enhancedKeyboard);
 // The scan code the table holds for a Named or Edit code.
 std::optional<std::uint8_t> tableScanOf(KeyClass keyClass, std::uint8_t code);
 

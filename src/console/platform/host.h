@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+namespace console::machine {
+class Pc;
+}  // namespace console::machine
+
 namespace console::platform {
 
-class Pc;
-class DrillObserver;
+class SideChannel;
 
 using HostClock = std::chrono::steady_clock;
 
@@ -43,21 +46,21 @@ public:
 
     // Never blocks: takes in what the user did since the last call (keys go into pc.keyboard).
     // Returns the end of the console when the host has met it (and at every later call).
-    virtual HostEnd takeInput(Pc& pc) = 0;
+    virtual HostEnd takeInput(machine::Pc& pc) = 0;
     // Shows the display, when it changed since it was last shown.
-    virtual void present(Pc& pc) = 0;
+    virtual void present(machine::Pc& pc) = 0;
     // Blocks until something happens or the deadline passes (with none, for as long as it takes),
     // and says what it was; input is taken in by the next takeInput(). A host with deadlines of its
     // own (a key's repeat, the end of a flash) wakes for them early, with `deadline`. It returns at
     // once when input it has not yet taken in is waiting.
-    virtual HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) = 0;
+    virtual HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) = 0;
     // The bell written to the console.
     virtual void ringBell() = 0;
     // The clock of the waits.
     virtual HostClock::time_point now() const { return HostClock::now(); }
-    // What a front end that says what the drill means (to a screen reader, a learning platform)
-    // is told beside the grid; none by default.
-    virtual DrillObserver* drillObserver() { return nullptr; }
+    // What a front end that passes on what the program tells beside the grid (to a screen reader,
+    // a learning platform) is told; none by default.
+    virtual SideChannel* sideChannel() { return nullptr; }
 };
 
 }  // namespace console::platform

@@ -25,8 +25,8 @@ struct AdapterFinding {
     bool colorDisplay = true;
 };
 
-AdapterFinding findAdapter(const platform::Pc& machine) {
-    const platform::VideoAdapter& video = machine.video;
+AdapterFinding findAdapter(const machine::Pc& machine) {
+    const machine::VideoAdapter& video = machine.video;
     if (video.answersFunctionality()) {
         return {video.supportsMode12h() ? AdapterClass::vga : AdapterClass::mcga, true};
     }
@@ -59,7 +59,7 @@ void setScreenMode(TextScreen& s, int mode) {
     if (mode != 1) raiseFailure(errors::illegalFunctionCall, places::screenModeRefused);
     if (s.screenMode == 1 && s.colorSwitch == 0) return;
 
-    platform::Pc& machine = s.machine();
+    machine::Pc& machine = s.machine();
     if (machine.bios.equipment != s.equipmentSeen) determineAdapter(s);
     if (s.adapterClass == AdapterClass::monochrome || !s.colorDisplay) {
         raiseFailure(errors::illegalFunctionCall, places::noColorDisplay);
@@ -88,7 +88,7 @@ void setColor(TextScreen& s, int background, int palette) {
     checkArgument(palette);
     s.screenOperationRan = true;
     if (s.screenMode != 1) return;
-    platform::VideoAdapter& video = s.machine().video;
+    machine::VideoAdapter& video = s.machine().video;
 
     s.palette = static_cast<std::uint8_t>(palette & 1);
     const auto number = static_cast<std::uint8_t>(background & 0x0F);
@@ -111,7 +111,7 @@ void setColor(TextScreen& s, int background, int palette) {
 }
 
 void recordStartDisplay(TextScreen& s) {
-    const platform::VideoAdapter& video = s.machine().video;
+    const machine::VideoAdapter& video = s.machine().video;
     determineAdapter(s);
     const std::uint8_t biosMode = video.mode();
     const bool graphics = isScreenModeOne(biosMode);
@@ -131,7 +131,7 @@ void recordStartDisplay(TextScreen& s) {
 
 void restoreStartDisplay(TextScreen& s) {
     if (!s.screenOperationRan) return;
-    platform::VideoAdapter& video = s.machine().video;
+    machine::VideoAdapter& video = s.machine().video;
     const StartDisplay& start = s.start;
     if (s.screenMode != start.screenMode || s.colorSwitch != start.colorSwitch || s.columns != start.columns ||
         s.rows != start.rows) {

@@ -23,7 +23,7 @@ constexpr std::uint8_t cursorLeft = 0x1D;
 constexpr std::uint8_t cursorUp = 0x1E;
 constexpr std::uint8_t cursorDown = 0x1F;
 
-platform::VideoAdapter& video(const TextScreen& s) { return s.machine().video; }
+machine::VideoAdapter& video(const TextScreen& s) { return s.machine().video; }
 
 void touched(TextScreen& s) { s.screenOperationRan = true; }
 
@@ -189,7 +189,7 @@ void TextScreen::scrollWindow() { video(*this).scrollUp(1, windowTop, 1, windowB
 void TextScreen::showCursor(bool insertMode) {
     if (!displayShown || cursorColumn > columns) return;
     removeBlock();
-    block.shape = insertMode ? platform::CursorShape::lowerHalf : platform::CursorShape::fullBlock;
+    block.shape = insertMode ? machine::CursorShape::lowerHalf : machine::CursorShape::fullBlock;
     block.row = cursorRow;
     block.column = cursorColumn;
     video(*this).xorCursorBlock(block.row, block.column, block.shape);

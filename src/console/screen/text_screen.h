@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "console/platform/hot_inline.h"
-#include "console/platform/pc.h"
-#include "console/platform/video_adapter.h"
+#include "console/machine/pc.h"
+#include "console/machine/video_adapter.h"
 
 namespace console {
 
@@ -45,7 +45,7 @@ struct BlockCursor {
     bool drawn = false;
     int row = 0;
     int column = 0;
-    platform::CursorShape shape = platform::CursorShape::fullBlock;
+    machine::CursorShape shape = machine::CursorShape::fullBlock;
 };
 
 // Where a line is printed: its row and the column it starts at.
@@ -68,11 +68,11 @@ struct LineBox {
 // pending-wrap state.
 class TextScreen {
 public:
-    explicit TextScreen(platform::Pc& machine) : machine_(machine) {}
+    explicit TextScreen(machine::Pc& machine) : machine_(machine) {}
     TextScreen(const TextScreen&) = delete;
     TextScreen& operator=(const TextScreen&) = delete;
 
-    platform::Pc& machine() const { return machine_; }
+    machine::Pc& machine() const { return machine_; }
 
     int columns = 40;
     int rows = 25;
@@ -163,7 +163,7 @@ public:
 
 private:
 
-    platform::Pc& machine_;
+    machine::Pc& machine_;
 };
 
 // Whether a byte below 20h is in the text, four or eight bytes at a time: a byte below 20h is the

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "console/keyboard/number_entry.h"
+#include "console/keyboard/read_number.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
-#include "quiz/quiz_state.h"
+#include "drill/quiz/quiz_state.h"
 #include "support/headless_session.h"
 
 namespace {
@@ -22,24 +22,27 @@ using test_support::HeadlessSession;
 TEST(HostEndStop, AtAWaitItStopsQuietlyAtTheKeyPromptItAnswersIt) {
     struct Case {
         const char* name;
-        void (*entry)(Console&);
+        void (*entry)(HeadlessSession&);
         std::string keys;  // typed before the end
         bool keyPrompt;
         int status;
     };
     const Case cases[] = {
-        {"at the title's key wait", [](Console& c) { quiz::runQuiz(c); }, "", false, 0},
-        {"at an entry", [](Console& c) {
+        {"at the title's key wait", [](HeadlessSession& s) { drill::runQuiz(s.drill); }, "", false, 0},
+        {"at an entry", [](HeadlessSession& s) {
+             Console& c = s.console();
              setScreenMode(c.screen, 1);
              readNumber(c.screen, c.keys, "a= ");
          },
          "12", false, 0},
-        {"at a report's key prompt", [](Console& c) {
+        {"at a report's key prompt", [](HeadlessSession& s) {
+             Console& c = s.console();
              setScreenMode(c.screen, 1);
              c.screen.locate(0, 1);
          },
          "", true, 1},
-        {"at the break's key prompt", [](Console& c) {
+        {"at the break's key prompt", [](HeadlessSession& s) {
+             Console& c = s.console();
              setScreenMode(c.screen, 1);
              readNumber(c.screen, c.keys, "a= ");
          },
@@ -51,7 +54,7 @@ TEST(HostEndStop, AtAWaitItStopsQuietlyAtTheKeyPromptItAnswersIt) {
             HeadlessSession session;
             session.type(c.keys);
             session.host.scriptEnd(end);
-            EXPECT_EQ(session.run(c.entry), c.status);
+            EXPECT_EQ(session.run([&](Console&) { c.entry(session); }), c.status);
             EXPECT_EQ(session.host.pausedMilliseconds() != 0, c.keyPrompt) << "the pause before the key prompt";
             EXPECT_TRUE(session.host.scriptDone());
             EXPECT_EQ(session.pc.hostEnd(), end) << "kept for main, which ends a hang-up by its signal";

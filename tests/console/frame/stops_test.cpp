@@ -10,7 +10,7 @@
 #include "console/failure/error_codes.h"
 #include "console/failure/failure.h"
 #include "console/keyboard/key_source.h"
-#include "console/keyboard/number_entry.h"
+#include "console/keyboard/read_number.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
 #include "support/headless_session.h"

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace console;
-using platform::BiosKey;
+using machine::BiosKey;
 using test_support::HeadlessSession;
 using test_support::SessionOptions;
 

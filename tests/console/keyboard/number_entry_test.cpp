@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/keyboard/number_entry.h"
+#include "console/keyboard/line_editor.h"
+#include "console/keyboard/read_number.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 namespace {
 
 using namespace console;
-using platform::Modifiers;
-using platform::PcKey;
+using machine::Modifiers;
+using machine::PcKey;
 using test_support::HeadlessSession;
 using test_support::SessionOptions;
 
@@ -86,8 +87,8 @@ std::vector<std::tuple<int, int, int>> drawnCursors(const HeadlessSession& sessi
     return found;
 }
 
-constexpr int fullBlock = platform::upperHalf | platform::lowerHalf;
-constexpr int lowerHalf = platform::lowerHalf;
+constexpr int fullBlock = machine::upperHalf | machine::lowerHalf;
+constexpr int lowerHalf = machine::lowerHalf;
 
 // The quiz's own call: the prompt "a= " at row 14, column 1, on the quiz's screen.
 class NumberEntryTest : public ::testing::Test {

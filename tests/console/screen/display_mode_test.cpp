@@ -10,7 +10,7 @@
 namespace {
 
 using namespace console;
-using platform::AdapterHardware;
+using machine::AdapterHardware;
 using test_support::HeadlessSession;
 
 constexpr std::uint32_t brown = 0xAA5500;

@@ -214,12 +214,12 @@ TEST_F(TextScreenTest, BlockCursorIsAnOverlayThatWritingRemoves) {
     screen.writeText("7");
     screen.moveCursor(14, 6);
     screen.showCursor(false);
-    EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, platform::upperHalf | platform::lowerHalf);
+    EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, machine::upperHalf | machine::lowerHalf);
     EXPECT_EQ(session.cells(14, 6, 6), "7") << "the character stays under the cursor";
     screen.hideCursor();
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, 0);
     screen.showCursor(true);
-    EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, platform::lowerHalf);
+    EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, machine::lowerHalf);
     screen.putChar('8');
     EXPECT_EQ(session.pc.video.cell(14, 6).cursorOverlay, 0);
     EXPECT_EQ(session.cells(14, 6, 6), "8");
@@ -286,7 +286,7 @@ TEST(UnseenDisplayTest, OnlyTheScriptedModeDrawsNothingAndItsChecksStay) {
         screen.toggleKeyLine();
         screen.showCursor(false);
         EXPECT_EQ(session.cells(14, 3, 3), c.drawn ? "7" : " ");
-        EXPECT_EQ(session.pc.video.cell(14, 4).cursorOverlay, c.drawn ? platform::upperHalf | platform::lowerHalf : 0);
+        EXPECT_EQ(session.pc.video.cell(14, 4).cursorOverlay, c.drawn ? machine::upperHalf | machine::lowerHalf : 0);
         EXPECT_EQ(session.cells(25, 1, 1), c.drawn ? "1" : " ");
         EXPECT_EQ(session.streams.output(), c.outputRedirected ? "\x07" : "") << "the bell is written all the same";
         EXPECT_EQ(session.host.bells(), c.outputRedirected ? 0 : 1);

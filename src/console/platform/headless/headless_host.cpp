@@ -5,7 +5,7 @@
 
 namespace console::platform {
 
-HostEvent HeadlessHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+HostEvent HeadlessHost::block(machine::Pc&, std::optional<HostClock::time_point> deadline) {
     if (deadline) {
         std::this_thread::sleep_until(*deadline);
     } else {

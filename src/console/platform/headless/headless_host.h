@@ -9,10 +9,10 @@ namespace console::platform {
 // no key ever comes (keys are the bytes of standard input).
 class HeadlessHost : public Host {
 public:
-    HostEnd takeInput(Pc&) override { return HostEnd::none; }
-    void present(Pc&) override {}
+    HostEnd takeInput(machine::Pc&) override { return HostEnd::none; }
+    void present(machine::Pc&) override {}
     // No key can come: a block sleeps until its deadline, or long, costing no CPU.
-    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
+    HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override {}
 };
 

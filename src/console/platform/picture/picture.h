@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/platform/video_adapter.h"
+#include "console/machine/video_adapter.h"
 
 namespace console::platform {
 
@@ -17,9 +17,9 @@ using Picture = std::array<std::uint32_t, pictureWidth * pictureHeight>;
 // Every cell's 8 x 8 code page 437 glyph in the colours its pixel values show, with the XOR block
 // cursor over it. A 40-column mode fills the picture; an 80-column text mode is squeezed into it,
 // two pixels of a glyph row to one.
-void renderPicture(const VideoAdapter& video, Picture& picture);
+void renderPicture(const machine::VideoAdapter& video, Picture& picture);
 
 // The colour around the picture (the border colour of the adapter), 0xRRGGBB.
-std::uint32_t borderRgb(const VideoAdapter& video);
+std::uint32_t borderRgb(const machine::VideoAdapter& video);
 
 }  // namespace console::platform

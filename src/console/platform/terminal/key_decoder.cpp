@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/platform/code_page_437.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/code_page_437.h"
+#include "console/machine/scan_codes.h"
 
 namespace console::platform {
 
@@ -17,58 +17,58 @@ constexpr char32_t escapeCharacter = 0x1B;
 
 // xterm encodes modifiers as 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta (a PC has no Meta:
 // it counts as Alt).
-Modifiers xtermModifiers(int parameter) {
+machine::Modifiers xtermModifiers(int parameter) {
     const int bits = parameter > 1 ? parameter - 1 : 0;
-    return Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
+    return machine::Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
 }
 
-PcKey functionKey(int number) {
-    return static_cast<PcKey>(static_cast<int>(PcKey::f1) + number - 1);
+machine::PcKey functionKey(int number) {
+    return static_cast<machine::PcKey>(static_cast<int>(machine::PcKey::f1) + number - 1);
 }
 
 // Terminal databases list F13 to F63 as F1 to F12 with modifiers, in xterm's order.
-std::optional<BiosKey> numberedFunctionKey(int number, bool alt) {
+std::optional<machine::BiosKey> numberedFunctionKey(int number, bool alt) {
     if (number < 1 || number > 63) return std::nullopt;
-    constexpr std::array<Modifiers, 6> groups = {
-        Modifiers{}, Modifiers{true, false, false}, Modifiers{false, true, false},
-        Modifiers{true, true, false}, Modifiers{false, false, true}, Modifiers{true, false, true}};
-    Modifiers modifiers = groups[static_cast<std::size_t>((number - 1) / 12)];
+    constexpr std::array<machine::Modifiers, 6> groups = {
+        machine::Modifiers{}, machine::Modifiers{true, false, false}, machine::Modifiers{false, true, false},
+        machine::Modifiers{true, true, false}, machine::Modifiers{false, false, true}, machine::Modifiers{true, false, true}};
+    machine::Modifiers modifiers = groups[static_cast<std::size_t>((number - 1) / 12)];
     modifiers.alt = modifiers.alt || alt;
-    return biosKeyFor(functionKey((number - 1) % 12 + 1), modifiers);
+    return machine::biosKeyFor(functionKey((number - 1) % 12 + 1), modifiers);
 }
 
 struct NamedKey {
     std::string_view name;
-    PcKey key;
+    machine::PcKey key;
     bool shift = false;
 };
 
 constexpr std::array<NamedKey, 29> namedKeys = {{
-    {"KEY_UP", PcKey::up}, {"KEY_DOWN", PcKey::down}, {"KEY_LEFT", PcKey::left},
-    {"KEY_RIGHT", PcKey::right}, {"KEY_HOME", PcKey::home}, {"KEY_END", PcKey::end},
-    {"KEY_IC", PcKey::insert}, {"KEY_DC", PcKey::del}, {"KEY_PPAGE", PcKey::pageUp},
-    {"KEY_NPAGE", PcKey::pageDown}, {"KEY_BACKSPACE", PcKey::backspace},
-    {"KEY_ENTER", PcKey::keypadEnter}, {"KEY_BTAB", PcKey::tab, true},
-    {"KEY_SR", PcKey::up, true}, {"KEY_SF", PcKey::down, true}, {"KEY_SLEFT", PcKey::left, true},
-    {"KEY_SRIGHT", PcKey::right, true}, {"KEY_SHOME", PcKey::home, true},
-    {"KEY_SEND", PcKey::end, true}, {"KEY_SIC", PcKey::insert, true}, {"KEY_SDC", PcKey::del, true},
-    {"KEY_SPREVIOUS", PcKey::pageUp, true}, {"KEY_SNEXT", PcKey::pageDown, true},
+    {"KEY_UP", machine::PcKey::up}, {"KEY_DOWN", machine::PcKey::down}, {"KEY_LEFT", machine::PcKey::left},
+    {"KEY_RIGHT", machine::PcKey::right}, {"KEY_HOME", machine::PcKey::home}, {"KEY_END", machine::PcKey::end},
+    {"KEY_IC", machine::PcKey::insert}, {"KEY_DC", machine::PcKey::del}, {"KEY_PPAGE", machine::PcKey::pageUp},
+    {"KEY_NPAGE", machine::PcKey::pageDown}, {"KEY_BACKSPACE", machine::PcKey::backspace},
+    {"KEY_ENTER", machine::PcKey::keypadEnter}, {"KEY_BTAB", machine::PcKey::tab, true},
+    {"KEY_SR", machine::PcKey::up, true}, {"KEY_SF", machine::PcKey::down, true}, {"KEY_SLEFT", machine::PcKey::left, true},
+    {"KEY_SRIGHT", machine::PcKey::right, true}, {"KEY_SHOME", machine::PcKey::home, true},
+    {"KEY_SEND", machine::PcKey::end, true}, {"KEY_SIC", machine::PcKey::insert, true}, {"KEY_SDC", machine::PcKey::del, true},
+    {"KEY_SPREVIOUS", machine::PcKey::pageUp, true}, {"KEY_SNEXT", machine::PcKey::pageDown, true},
     // The numeric keypad with Num Lock off, and the editing keys of terminals laid out as a vt220's.
-    {"KEY_A1", PcKey::home}, {"KEY_A3", PcKey::pageUp}, {"KEY_C1", PcKey::end}, {"KEY_C3", PcKey::pageDown},
-    {"KEY_FIND", PcKey::home}, {"KEY_SELECT", PcKey::end},
+    {"KEY_A1", machine::PcKey::home}, {"KEY_A3", machine::PcKey::pageUp}, {"KEY_C1", machine::PcKey::end}, {"KEY_C3", machine::PcKey::pageDown},
+    {"KEY_FIND", machine::PcKey::home}, {"KEY_SELECT", machine::PcKey::end},
 }};
 
 // Names ncurses gives the modified keys it learns from the terminal database: a prefix, then the
 // xterm modifier parameter (none: Shift).
 constexpr std::array<NamedKey, 10> modifiedKeyPrefixes = {{
-    {"kUP", PcKey::up}, {"kDN", PcKey::down}, {"kLFT", PcKey::left}, {"kRIT", PcKey::right},
-    {"kHOM", PcKey::home}, {"kEND", PcKey::end}, {"kPRV", PcKey::pageUp}, {"kNXT", PcKey::pageDown},
-    {"kIC", PcKey::insert}, {"kDC", PcKey::del},
+    {"kUP", machine::PcKey::up}, {"kDN", machine::PcKey::down}, {"kLFT", machine::PcKey::left}, {"kRIT", machine::PcKey::right},
+    {"kHOM", machine::PcKey::home}, {"kEND", machine::PcKey::end}, {"kPRV", machine::PcKey::pageUp}, {"kNXT", machine::PcKey::pageDown},
+    {"kIC", machine::PcKey::insert}, {"kDC", machine::PcKey::del},
 }};
 
-std::optional<BiosKey> keyOfKeyName(std::string_view name, bool alt) {
+std::optional<machine::BiosKey> keyOfKeyName(std::string_view name, bool alt) {
     for (const NamedKey& named : namedKeys) {
-        if (named.name == name) return biosKeyFor(named.key, Modifiers{named.shift, false, alt});
+        if (named.name == name) return machine::biosKeyFor(named.key, machine::Modifiers{named.shift, false, alt});
     }
     if (name.starts_with("KEY_F(") && name.ends_with(")")) {
         const std::string_view digits = name.substr(6, name.size() - 7);
@@ -80,35 +80,35 @@ std::optional<BiosKey> keyOfKeyName(std::string_view name, bool alt) {
     for (const NamedKey& prefix : modifiedKeyPrefixes) {
         if (!name.starts_with(prefix.name)) continue;
         const std::string_view rest = name.substr(prefix.name.size());
-        Modifiers modifiers{true, false, false};
+        machine::Modifiers modifiers{true, false, false};
         if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') {
             modifiers = xtermModifiers(rest[0] - '0');
         } else if (!rest.empty()) {
             continue;
         }
         modifiers.alt = modifiers.alt || alt;
-        return biosKeyFor(prefix.key, modifiers);
+        return machine::biosKeyFor(prefix.key, modifiers);
     }
     return std::nullopt;
 }
 
-std::optional<BiosKey> keyOfCharacter(char32_t c, bool alt) {
-    const Modifiers modifiers{false, false, alt};
+std::optional<machine::BiosKey> keyOfCharacter(char32_t c, bool alt) {
+    const machine::Modifiers modifiers{false, false, alt};
     switch (c) {
-        case 0x0D: return biosKeyFor(PcKey::enter, modifiers);
-        case 0x09: return biosKeyFor(PcKey::tab, modifiers);
-        case 0x1B: return biosKeyFor(PcKey::escape, modifiers);
+        case 0x0D: return machine::biosKeyFor(machine::PcKey::enter, modifiers);
+        case 0x09: return machine::biosKeyFor(machine::PcKey::tab, modifiers);
+        case 0x1B: return machine::biosKeyFor(machine::PcKey::escape, modifiers);
         // Terminals send 7Fh for the Backspace key, and 08h for Ctrl+Backspace or Ctrl+H.
-        case 0x7F: case 0x08: return biosKeyFor(PcKey::backspace, modifiers);
+        case 0x7F: case 0x08: return machine::biosKeyFor(machine::PcKey::backspace, modifiers);
         default: break;
     }
     if (alt && c >= 0x01 && c <= 0x1A) {
-        return biosKeyForCharacter(static_cast<std::uint8_t>('a' + c - 1), Modifiers{false, true, true});
+        return machine::biosKeyForCharacter(static_cast<std::uint8_t>('a' + c - 1), machine::Modifiers{false, true, true});
     }
-    if (c < 0x7F) return biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers);
-    const auto code = codePage437Of(c);
+    if (c < 0x7F) return machine::biosKeyForCharacter(static_cast<std::uint8_t>(c), modifiers);
+    const auto code = machine::codePage437Of(c);
     if (!code) return std::nullopt;
-    return biosKeyForCharacter(*code, modifiers);
+    return machine::biosKeyForCharacter(*code, modifiers);
 }
 
 // The keys of xterm-style sequences, CSI parameters and a final letter or "~" (or SS3 and a
@@ -138,7 +138,7 @@ std::optional<Parameters> parametersOf(std::string_view text) {
 
 // The keys of xterm-style sequences, CSI parameters and a final letter or "~" (or SS3 and a
 // letter), for terminals whose database lacks them or that send them before keypad-transmit.
-std::optional<BiosKey> keyOfSequence(bool singleShift, std::string_view text, char32_t final, bool alt) {
+std::optional<machine::BiosKey> keyOfSequence(bool singleShift, std::string_view text, char32_t final, bool alt) {
     const auto parameters = parametersOf(text);
     if (!parameters) return std::nullopt;
     const auto& values = parameters->values;
@@ -150,53 +150,53 @@ std::optional<BiosKey> keyOfSequence(bool singleShift, std::string_view text, ch
     } else if (count == 1 && final != '~') {
         modifierParameter = values[0];
     }
-    Modifiers modifiers = xtermModifiers(modifierParameter);
+    machine::Modifiers modifiers = xtermModifiers(modifierParameter);
     modifiers.alt = modifiers.alt || alt;
 
     switch (final) {
-        case 'A': return biosKeyFor(PcKey::up, modifiers);
-        case 'B': return biosKeyFor(PcKey::down, modifiers);
-        case 'C': return biosKeyFor(PcKey::right, modifiers);
-        case 'D': return biosKeyFor(PcKey::left, modifiers);
-        case 'H': return biosKeyFor(PcKey::home, modifiers);
-        case 'F': return biosKeyFor(PcKey::end, modifiers);
-        case 'P': return biosKeyFor(PcKey::f1, modifiers);
-        case 'Q': return biosKeyFor(PcKey::f2, modifiers);
-        case 'R': return biosKeyFor(PcKey::f3, modifiers);
-        case 'S': return biosKeyFor(PcKey::f4, modifiers);
+        case 'A': return machine::biosKeyFor(machine::PcKey::up, modifiers);
+        case 'B': return machine::biosKeyFor(machine::PcKey::down, modifiers);
+        case 'C': return machine::biosKeyFor(machine::PcKey::right, modifiers);
+        case 'D': return machine::biosKeyFor(machine::PcKey::left, modifiers);
+        case 'H': return machine::biosKeyFor(machine::PcKey::home, modifiers);
+        case 'F': return machine::biosKeyFor(machine::PcKey::end, modifiers);
+        case 'P': return machine::biosKeyFor(machine::PcKey::f1, modifiers);
+        case 'Q': return machine::biosKeyFor(machine::PcKey::f2, modifiers);
+        case 'R': return machine::biosKeyFor(machine::PcKey::f3, modifiers);
+        case 'S': return machine::biosKeyFor(machine::PcKey::f4, modifiers);
         default: break;
     }
     if (singleShift) {
-        if (final == 'M') return biosKeyFor(PcKey::keypadEnter, modifiers);
+        if (final == 'M') return machine::biosKeyFor(machine::PcKey::keypadEnter, modifiers);
         // The numeric keypad in application mode sends its characters this way.
         static constexpr std::string_view keypad = "*+,-./0123456789";
         if (final >= 'j' && final <= 'y') return keyOfCharacter(static_cast<unsigned char>(keypad[final - 'j']), alt);
         if (final == 'X') return keyOfCharacter('=', alt);
         return std::nullopt;
     }
-    if (final == 'Z') return biosKeyFor(PcKey::tab, Modifiers{true, false, modifiers.alt});
+    if (final == 'Z') return machine::biosKeyFor(machine::PcKey::tab, machine::Modifiers{true, false, modifiers.alt});
     if (final != '~' || count == 0) return std::nullopt;
     switch (values[0]) {
-        case 1: case 7: return biosKeyFor(PcKey::home, modifiers);
-        case 2: return biosKeyFor(PcKey::insert, modifiers);
-        case 3: return biosKeyFor(PcKey::del, modifiers);
-        case 4: case 8: return biosKeyFor(PcKey::end, modifiers);
-        case 5: return biosKeyFor(PcKey::pageUp, modifiers);
-        case 6: return biosKeyFor(PcKey::pageDown, modifiers);
-        case 11: case 12: case 13: case 14: case 15: return biosKeyFor(functionKey(values[0] - 10), modifiers);
-        case 17: case 18: case 19: case 20: case 21: return biosKeyFor(functionKey(values[0] - 11), modifiers);
-        case 23: case 24: return biosKeyFor(functionKey(values[0] - 12), modifiers);
+        case 1: case 7: return machine::biosKeyFor(machine::PcKey::home, modifiers);
+        case 2: return machine::biosKeyFor(machine::PcKey::insert, modifiers);
+        case 3: return machine::biosKeyFor(machine::PcKey::del, modifiers);
+        case 4: case 8: return machine::biosKeyFor(machine::PcKey::end, modifiers);
+        case 5: return machine::biosKeyFor(machine::PcKey::pageUp, modifiers);
+        case 6: return machine::biosKeyFor(machine::PcKey::pageDown, modifiers);
+        case 11: case 12: case 13: case 14: case 15: return machine::biosKeyFor(functionKey(values[0] - 10), modifiers);
+        case 17: case 18: case 19: case 20: case 21: return machine::biosKeyFor(functionKey(values[0] - 11), modifiers);
+        case 23: case 24: return machine::biosKeyFor(functionKey(values[0] - 12), modifiers);
         default: return std::nullopt;
     }
 }
 
-void append(std::optional<BiosKey> key, std::vector<BiosKey>& keys) {
+void append(std::optional<machine::BiosKey> key, std::vector<machine::BiosKey>& keys) {
     if (key) keys.push_back(*key);
 }
 
 }  // namespace
 
-void KeyDecoder::feed(const TerminalInput& input, std::vector<BiosKey>& keys) {
+void KeyDecoder::feed(const TerminalInput& input, std::vector<machine::BiosKey>& keys) {
     if (!input.isKeyCode) {
         feedCharacter(input.character, keys);
         return;
@@ -208,7 +208,7 @@ void KeyDecoder::feed(const TerminalInput& input, std::vector<BiosKey>& keys) {
     append(keyOfKeyName(input.keyName, alt), keys);
 }
 
-void KeyDecoder::feedCharacter(char32_t c, std::vector<BiosKey>& keys) {
+void KeyDecoder::feedCharacter(char32_t c, std::vector<machine::BiosKey>& keys) {
     switch (state_) {
         case State::ground:
             if (c == escapeCharacter) {
@@ -252,7 +252,7 @@ void KeyDecoder::feedCharacter(char32_t c, std::vector<BiosKey>& keys) {
     }
 }
 
-void KeyDecoder::finishSequence(char32_t final, std::vector<BiosKey>& keys) {
+void KeyDecoder::finishSequence(char32_t final, std::vector<machine::BiosKey>& keys) {
     const bool singleShift = state_ == State::singleShift;
     state_ = State::ground;
     const bool alt = alt_;
@@ -262,7 +262,7 @@ void KeyDecoder::finishSequence(char32_t final, std::vector<BiosKey>& keys) {
     append(keyOfSequence(singleShift, sequence_, final, alt), keys);
 }
 
-void KeyDecoder::endOfInput(std::vector<BiosKey>& keys) {
+void KeyDecoder::endOfInput(std::vector<machine::BiosKey>& keys) {
     switch (state_) {
         case State::ground:
             break;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/keyboard_buffer.h"
+#include "console/machine/keyboard_buffer.h"
 
 namespace console::platform {
 
@@ -25,15 +25,15 @@ struct TerminalInput {
 class KeyDecoder {
 public:
     // Keys completed by this input are appended to `keys`; keys with no PC equivalent are dropped.
-    void feed(const TerminalInput& input, std::vector<BiosKey>& keys);
+    void feed(const TerminalInput& input, std::vector<machine::BiosKey>& keys);
     // Nothing more is waiting: a held-back Esc is the Esc key, a cut-off sequence is settled.
-    void endOfInput(std::vector<BiosKey>& keys);
+    void endOfInput(std::vector<machine::BiosKey>& keys);
 
 private:
     enum class State { ground, escape, controlSequence, singleShift };
 
-    void feedCharacter(char32_t c, std::vector<BiosKey>& keys);
-    void finishSequence(char32_t final, std::vector<BiosKey>& keys);
+    void feedCharacter(char32_t c, std::vector<machine::BiosKey>& keys);
+    void finishSequence(char32_t final, std::vector<machine::BiosKey>& keys);
 
     State state_ = State::ground;
     bool alt_ = false;       // an Esc came before the key now being read

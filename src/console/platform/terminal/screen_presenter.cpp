@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/platform/adapter_colors.h"
-#include "console/platform/code_page_437.h"
+#include "console/machine/adapter_colors.h"
+#include "console/machine/code_page_437.h"
 
 namespace console::platform {
 
@@ -19,15 +19,15 @@ constexpr std::wstring_view tooSmallMessage = L"Fenêtre trop petite : il faut a
 struct EntryCursor {
     int row = 0;
     int column = 0;
-    CursorShape shape = CursorShape::fullBlock;
+    machine::CursorShape shape = machine::CursorShape::fullBlock;
 };
 
-std::optional<EntryCursor> entryCursorOf(const VideoAdapter& video, int rows, int columns) {
+std::optional<EntryCursor> entryCursorOf(const machine::VideoAdapter& video, int rows, int columns) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             const std::uint8_t overlay = video.cell(row, column).cursorOverlay;
             if (overlay == 0) continue;
-            return EntryCursor{row, column, (overlay & upperHalf) != 0 ? CursorShape::fullBlock : CursorShape::lowerHalf};
+            return EntryCursor{row, column, (overlay & machine::upperHalf) != 0 ? machine::CursorShape::fullBlock : machine::CursorShape::lowerHalf};
         }
     }
     return std::nullopt;
@@ -38,11 +38,11 @@ bool blankGlyph(std::uint8_t character) { return character == 0x00 || character 
 
 }  // namespace
 
-CellPixels cellPixelsOf(const Cell& cell, bool drawBlock) {
+CellPixels cellPixelsOf(const machine::Cell& cell, bool drawBlock) {
     constexpr std::uint8_t cursorPixel = 3;
     if (!drawBlock || cell.cursorOverlay == 0) return CellPixels{cell.foreground, cell.background, CursorMark::none};
     const auto xored = [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel ^ cursorPixel); };
-    if ((cell.cursorOverlay & upperHalf) == 0) {
+    if ((cell.cursorOverlay & machine::upperHalf) == 0) {
         return CellPixels{xored(cell.background), cell.background, CursorMark::underline};
     }
     // A blank's foreground is free: the one a character typed there would take under the block,
@@ -77,8 +77,8 @@ void ScreenPresenter::invalidate(bool repaint) {
     if (repaint) terminalCursor_.reset();
 }
 
-bool ScreenPresenter::present(const VideoAdapter& video) {
-    const int border = terminalColorOf(adapterColorRgb[video.borderColorNumber() & 0x0F], depth_);
+bool ScreenPresenter::present(const machine::VideoAdapter& video) {
+    const int border = terminalColorOf(machine::adapterColorRgb[video.borderColorNumber() & 0x0F], depth_);
     if (!everything_ && video.changeCount() == presentedChange_ && border == presentedBorder_) return false;
     presentedChange_ = video.changeCount();
 
@@ -89,7 +89,7 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
     presentedColumns_ = video.columns();
     presentedBorder_ = border;
     const bool tooSmall = columns < minimumColumns || lines < minimumRows;
-    const int rowsShown = std::min(VideoAdapter::rows, lines);
+    const int rowsShown = std::min(machine::VideoAdapter::rows, lines);
     const int columnsShown = std::min(video.columns(), columns);
     if (everything_) {
         fillWith(tooSmall ? -1 : border);
@@ -108,11 +108,11 @@ bool ScreenPresenter::present(const VideoAdapter& video) {
     } else {
         for (int row = 1; row <= rowsShown; ++row) {
             for (int column = 1; column <= columnsShown; ++column) {
-                const Cell& cell = video.cell(row, column);
+                const machine::Cell& cell = video.cell(row, column);
                 const CellPixels pixels = cellPixelsOf(cell, plan.drawBlock);
                 const TerminalColorPair colors =
                     colorsOf(video.rgbOfPixel(pixels.foreground), video.rgbOfPixel(pixels.background), pixels.mark);
-                const Shown wanted{unicodeOfCodePage437(cell.character), colors.foreground, colors.background,
+                const Shown wanted{machine::unicodeOfCodePage437(cell.character), colors.foreground, colors.background,
                                    pixels.mark, true};
                 Shown& current = shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
                 if (wanted == current) continue;

@@ -10,7 +10,7 @@
 
 #include "console/platform/terminal/terminal_colors.h"
 #include "console/platform/terminal/terminal_database.h"
-#include "console/platform/video_adapter.h"
+#include "console/machine/video_adapter.h"
 
 namespace console::platform {
 
@@ -24,7 +24,7 @@ struct CellPixels {
     CursorMark mark = CursorMark::none;
     friend bool operator==(const CellPixels&, const CellPixels&) = default;
 };
-CellPixels cellPixelsOf(const Cell& cell, bool drawBlock);
+CellPixels cellPixelsOf(const machine::Cell& cell, bool drawBlock);
 // The terminal's colours for a cell whose pixels show `foreground` and `background` (0xRRGGBB).
 // The block's are chosen the other way round and exchanged: where the terminal's colours are
 // few, the block is then the readable pair of the text around it reversed, as the XOR has it.
@@ -39,7 +39,7 @@ public:
     ScreenPresenter(ColorDepth depth, CursorAbilities cursor, TerminalPalette palette = TerminalPalette::xterm);
 
     // Draws what changed since the last call, when anything did; says whether it did.
-    bool present(const VideoAdapter& video);
+    bool present(const machine::VideoAdapter& video);
     // Everything is drawn again at the next present(); with `repaint` the terminal is cleared
     // first, for when its contents are unknown (a resize, a return from a stop).
     void invalidate(bool repaint);
@@ -69,7 +69,7 @@ private:
 
     ColorDepth depth_;
     CursorAbilities cursorAbilities_;
-    std::array<std::array<Shown, VideoAdapter::maxColumns>, VideoAdapter::rows> shown_{};
+    std::array<std::array<Shown, machine::VideoAdapter::maxColumns>, machine::VideoAdapter::rows> shown_{};
     TerminalPalette palette_;
     std::map<std::pair<int, int>, int> pairs_;
     // The screen uses a handful of colour pairs, and choosing one weighs every pair.

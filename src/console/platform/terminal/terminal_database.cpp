@@ -89,13 +89,13 @@ std::optional<CursorAbilities> cursorAbilitiesOfType(const char* term) {
     return abilities;
 }
 
-CursorPlan planCursor(const CursorAbilities& abilities, std::optional<CursorShape> entry) {
+CursorPlan planCursor(const CursorAbilities& abilities, std::optional<machine::CursorShape> entry) {
     CursorPlan plan;
     if (!entry) {
         if (!abilities.canHide) plan.terminalCursor = TerminalCursor::normal;
         return plan;
     }
-    const bool full = *entry == CursorShape::fullBlock;
+    const bool full = *entry == machine::CursorShape::fullBlock;
     plan.drawBlock = abilities.canHide && (full ? abilities.blockShows : abilities.underlineShows);
     plan.onEntryCell = true;
     if (!plan.drawBlock) {

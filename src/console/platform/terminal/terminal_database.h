@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/platform/video_adapter.h"
+#include "console/machine/video_adapter.h"
 
 namespace console::platform {
 
@@ -42,6 +42,6 @@ struct CursorPlan {
     friend bool operator==(const CursorPlan&, const CursorPlan&) = default;
 };
 // `entry`: the shape of the entry line's cursor, when one is drawn.
-CursorPlan planCursor(const CursorAbilities& abilities, std::optional<CursorShape> entry);
+CursorPlan planCursor(const CursorAbilities& abilities, std::optional<machine::CursorShape> entry);
 
 }  // namespace console::platform

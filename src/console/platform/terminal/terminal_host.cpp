@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/pc.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/pc.h"
+#include "console/machine/scan_codes.h"
 #include "console/platform/terminal/key_decoder.h"
 #include "console/platform/terminal/screen_presenter.h"
 #include "console/platform/terminal/terminal_colors.h"
@@ -41,8 +41,8 @@ struct TerminalHost::State {
     FILE* ownedInput = nullptr;
     KeyDecoder decoder;
     std::optional<ScreenPresenter> presenter;
-    std::vector<BiosKey> decoded;
-    std::vector<BiosKey> held;  // typed while the grid could not be shown
+    std::vector<machine::BiosKey> decoded;
+    std::vector<machine::BiosKey> held;  // typed while the grid could not be shown
     std::string clearAtEnd;     // where no alternate screen takes the grid away
 
     ~State();
@@ -54,8 +54,8 @@ struct TerminalHost::State {
     void setKeysOnlyModes();
 
     void handleSignals();
-    void readKeys(Pc& pc);
-    void deliverHeldKeys(Pc& pc);
+    void readKeys(machine::Pc& pc);
+    void deliverHeldKeys(machine::Pc& pc);
 };
 
 namespace {
@@ -269,7 +269,7 @@ TerminalHost::TerminalHost(std::unique_ptr<State> state) : state_(std::move(stat
 
 TerminalHost::~TerminalHost() = default;
 
-HostEnd TerminalHost::takeInput(Pc& pc) {
+HostEnd TerminalHost::takeInput(machine::Pc& pc) {
     State& state = *state_;
     // Keys from redirected input: no descriptor to look at for each byte read.
     if (state.keyFd < 0) {
@@ -287,13 +287,13 @@ HostEnd TerminalHost::takeInput(Pc& pc) {
     return (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? HostEnd::hungUp : HostEnd::none;
 }
 
-void TerminalHost::present(Pc& pc) {
+void TerminalHost::present(machine::Pc& pc) {
     State& state = *state_;
     if (state.presenter) state.presenter->present(pc.video);
     state.deliverHeldKeys(pc);
 }
 
-HostEvent TerminalHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+HostEvent TerminalHost::block(machine::Pc&, std::optional<HostClock::time_point> deadline) {
     int timeout = -1;
     if (deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - HostClock::now()).count();
@@ -331,13 +331,13 @@ void TerminalHost::State::handleSignals() {
 }
 
 // Keys held while the grid could not be shown go in once it is.
-void TerminalHost::State::deliverHeldKeys(Pc& pc) {
+void TerminalHost::State::deliverHeldKeys(machine::Pc& pc) {
     if (held.empty() || (presenter && !presenter->gridShown())) return;
-    for (const BiosKey key : held) pc.keyboard.push(key);
+    for (const machine::BiosKey key : held) pc.keyboard.push(key);
     held.clear();
 }
 
-void TerminalHost::State::readKeys(Pc& pc) {
+void TerminalHost::State::readKeys(machine::Pc& pc) {
     decoded.clear();
     wint_t input = 0;
     for (;;) {
@@ -356,7 +356,7 @@ void TerminalHost::State::readKeys(Pc& pc) {
     if (presenter && !presenter->gridShown()) {
         held.insert(held.end(), decoded.begin(), decoded.end());
     } else {
-        for (const BiosKey key : decoded) pc.keyboard.push(key);
+        for (const machine::BiosKey key : decoded) pc.keyboard.push(key);
     }
 }
 

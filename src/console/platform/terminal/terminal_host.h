@@ -31,11 +31,11 @@ public:
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     // A lost terminal (the keys' descriptor hung up) is the end of the console.
-    HostEnd takeInput(Pc& pc) override;
-    void present(Pc& pc) override;
+    HostEnd takeInput(machine::Pc& pc) override;
+    void present(machine::Pc& pc) override;
     // Blocks in poll() on the keys and the signals, up to the deadline: no wake-ups while nobody
     // types.
-    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
+    HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
 
 private:

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "console/platform/code_page_437.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/code_page_437.h"
+#include "console/machine/scan_codes.h"
 
 namespace console::platform {
 
@@ -13,15 +13,15 @@ namespace {
 
 // The browser's names of the keys that have no character, by their meaning; the numeric keypad
 // with Num Lock off gives these names too, as a PC's keypad gives the cursor keys.
-constexpr std::array<std::pair<std::string_view, PcKey>, 26> namedKeys = {{
-    {"Enter", PcKey::enter}, {"Escape", PcKey::escape}, {"Backspace", PcKey::backspace},
-    {"Tab", PcKey::tab}, {"Insert", PcKey::insert}, {"Delete", PcKey::del},
-    {"Home", PcKey::home}, {"End", PcKey::end}, {"PageUp", PcKey::pageUp},
-    {"PageDown", PcKey::pageDown}, {"ArrowUp", PcKey::up}, {"ArrowDown", PcKey::down},
-    {"ArrowLeft", PcKey::left}, {"ArrowRight", PcKey::right},
-    {"F1", PcKey::f1}, {"F2", PcKey::f2}, {"F3", PcKey::f3}, {"F4", PcKey::f4},
-    {"F5", PcKey::f5}, {"F6", PcKey::f6}, {"F7", PcKey::f7}, {"F8", PcKey::f8},
-    {"F9", PcKey::f9}, {"F10", PcKey::f10}, {"F11", PcKey::f11}, {"F12", PcKey::f12},
+constexpr std::array<std::pair<std::string_view, machine::PcKey>, 26> namedKeys = {{
+    {"Enter", machine::PcKey::enter}, {"Escape", machine::PcKey::escape}, {"Backspace", machine::PcKey::backspace},
+    {"Tab", machine::PcKey::tab}, {"Insert", machine::PcKey::insert}, {"Delete", machine::PcKey::del},
+    {"Home", machine::PcKey::home}, {"End", machine::PcKey::end}, {"PageUp", machine::PcKey::pageUp},
+    {"PageDown", machine::PcKey::pageDown}, {"ArrowUp", machine::PcKey::up}, {"ArrowDown", machine::PcKey::down},
+    {"ArrowLeft", machine::PcKey::left}, {"ArrowRight", machine::PcKey::right},
+    {"F1", machine::PcKey::f1}, {"F2", machine::PcKey::f2}, {"F3", machine::PcKey::f3}, {"F4", machine::PcKey::f4},
+    {"F5", machine::PcKey::f5}, {"F6", machine::PcKey::f6}, {"F7", machine::PcKey::f7}, {"F8", machine::PcKey::f8},
+    {"F9", machine::PcKey::f9}, {"F10", machine::PcKey::f10}, {"F11", machine::PcKey::f11}, {"F12", machine::PcKey::f12},
 }};
 
 // The one code point of a UTF-8 text, or nothing when it holds more or less than one.
@@ -56,23 +56,23 @@ std::optional<char32_t> singleCodePoint(std::string_view text) {
 
 }  // namespace
 
-std::optional<BiosKey> biosKeyForBrowserKey(const BrowserKey& event) {
-    Modifiers modifiers{event.shift, event.ctrl, event.alt};
+std::optional<machine::BiosKey> biosKeyForBrowserKey(const BrowserKey& event) {
+    machine::Modifiers modifiers{event.shift, event.ctrl, event.alt};
     // Ctrl+Break: Windows names it Cancel, other systems Pause with Ctrl.
     if (event.key == "Cancel" || (event.ctrl && (event.key == "Pause" || event.code == "Pause"))) {
-        return biosKeyFor(PcKey::ctrlBreak);
+        return machine::biosKeyFor(machine::PcKey::ctrlBreak);
     }
-    if (event.code == "NumpadEnter" && event.key == "Enter") return biosKeyFor(PcKey::keypadEnter, modifiers);
+    if (event.code == "NumpadEnter" && event.key == "Enter") return machine::biosKeyFor(machine::PcKey::keypadEnter, modifiers);
     for (const auto& [name, key] : namedKeys) {
-        if (event.key == name) return biosKeyFor(key, modifiers);
+        if (event.key == name) return machine::biosKeyFor(key, modifiers);
     }
     const std::optional<char32_t> character = singleCodePoint(event.key);
     if (!character) return std::nullopt;
     // The characters of AltGr (and of Ctrl+Alt, which Windows reports for it) are plain text.
     if (event.altGraph) modifiers.ctrl = modifiers.alt = false;
-    std::optional<std::uint8_t> code = codePage437Of(*character);
+    std::optional<std::uint8_t> code = machine::codePage437Of(*character);
     if (!code) return std::nullopt;
-    return biosKeyForCharacter(*code, modifiers);
+    return machine::biosKeyForCharacter(*code, modifiers);
 }
 
 }  // namespace console::platform

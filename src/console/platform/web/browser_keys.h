@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/platform/keyboard_buffer.h"
+#include "console/machine/keyboard_buffer.h"
 
 namespace console::platform {
 
@@ -21,6 +21,6 @@ struct BrowserKey {
 
 // The pair a PC BIOS gives for this key, or nothing for a key the PC has no pair for (a lone
 // modifier, a dead key, a character outside code page 437): those stay the browser's.
-std::optional<BiosKey> biosKeyForBrowserKey(const BrowserKey& event);
+std::optional<machine::BiosKey> biosKeyForBrowserKey(const BrowserKey& event);
 
 }  // namespace console::platform

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/web/screen_text.h"
 
-#include "console/platform/code_page_437.h"
+#include "console/machine/code_page_437.h"
 
 namespace console::platform {
 
-ScreenText screenTextOf(const VideoAdapter& video) {
+ScreenText screenTextOf(const machine::VideoAdapter& video) {
     ScreenText text;
-    for (int row = 1; row <= VideoAdapter::rows; ++row) {
+    for (int row = 1; row <= machine::VideoAdapter::rows; ++row) {
         std::string line;
         for (int column = 1; column <= video.columns(); ++column) {
-            const Cell& cell = video.cell(row, column);
+            const machine::Cell& cell = video.cell(row, column);
             line += static_cast<char>(cell.character);
             if (cell.cursorOverlay != 0 && text.cursorRow == 0) {
                 text.cursorRow = row;
@@ -21,7 +21,7 @@ ScreenText screenTextOf(const VideoAdapter& video) {
         const auto end = line.find_last_not_of(std::string_view(" \0", 2));
         line.erase(end == std::string::npos ? 0 : end + 1);
         if (row > 1) text.rows += '\n';
-        text.rows += utf8OfCodePage437Text(line);
+        text.rows += machine::utf8OfCodePage437Text(line);
     }
     return text;
 }

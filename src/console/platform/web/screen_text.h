@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/platform/video_adapter.h"
+#include "console/machine/video_adapter.h"
 
 namespace console::platform {
 
@@ -17,6 +17,6 @@ struct ScreenText {
     friend bool operator==(const ScreenText&, const ScreenText&) = default;
 };
 
-ScreenText screenTextOf(const VideoAdapter& video);
+ScreenText screenTextOf(const machine::VideoAdapter& video);
 
 }  // namespace console::platform

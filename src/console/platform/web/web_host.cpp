@@ -7,14 +7,14 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
-#include "console/platform/bell.h"
-#include "console/platform/pc.h"
+#include "console/machine/bell.h"
+#include "console/machine/pc.h"
 #include "console/platform/picture/picture.h"
 #include "console/platform/web/browser_keys.h"
 #include "console/platform/web/screen_text.h"
@@ -30,11 +30,10 @@ EM_JS(void, webRingBell, (double frequency, double seconds, double level, double
     WebPage.ringBell(frequency, seconds, level, rampSeconds);
 });
 EM_JS(void, webProgramEnded, (), { WebPage.programEnded(); });
-// What the drill tells beside the grid, for the page's functions of these names where it has them:
-// the screen's meaning as four lines (the equation, the counters, the prompt, the message; any of
-// them may be empty), whether the program waits for any key, the teacher's record as CSV (the
-// header line and this session's rows), and each equation recorded, solved or left on the screen
-// at the stop, as the learning platform's link takes it.
+// What the program tells beside the grid, for the page's functions of these names where it has
+// them: the screen's meaning as lines (any of them may be empty), whether the program waits for
+// any key, the teacher's record as CSV (the header line and this session's rows), and each moment
+// the program names, with its data, a JSON object, for the page's function of that name.
 EM_JS(void, webSetMeaning, (const char* lines), {
     if (typeof WebPage.setMeaning === 'function') WebPage.setMeaning(UTF8ToString(lines));
 });
@@ -44,19 +43,9 @@ EM_JS(void, webSetWaitingForAnyKey, (int waiting), {
 EM_JS(void, webSetRecord, (const char* csv), {
     if (typeof WebPage.setRecord === 'function') WebPage.setRecord(UTF8ToString(csv));
 });
-// The values typed for the equation on the screen, which the page needs when it is left in the
-// middle of one: the equation's number, then each value for its slot.
-EM_JS(void, webEquationShown, (int number), {
-    if (typeof WebPage.equationShown === 'function') WebPage.equationShown(number);
-});
-EM_JS(void, webValueTyped, (int slot, const char* value), {
-    if (typeof WebPage.valueTyped === 'function') WebPage.valueTyped(slot, UTF8ToString(value));
-});
-EM_JS(void, webEquationRecorded, (int number, const char* a, const char* b, const char* c, const char* d, int refused,
-                                  int seconds, int solved), {
-    if (typeof WebPage.equationRecorded !== 'function') return;
-    WebPage.equationRecorded({ number: number, values: [a, b, c, d].map(function (text) { return UTF8ToString(text) || null; }),
-                               refused: !!refused, seconds: seconds, solved: !!solved });
+EM_JS(void, webNotice, (const char* name, const char* json), {
+    var page = WebPage[UTF8ToString(name)];
+    if (typeof page === 'function') page(JSON.parse(UTF8ToString(json)));
 });
 // Resolves after `milliseconds`, or at once when a key or a resize comes first.
 EM_ASYNC_JS(void, webWait, (int milliseconds), { await WebPage.wait(milliseconds); });
@@ -65,30 +54,21 @@ namespace console::platform {
 
 namespace {
 
-class PageObserver final : public DrillObserver {
+class PageSideChannel final : public SideChannel {
 public:
-    void equationShown(int number, int, int) override { webEquationShown(number); }
-    // As the record writes the last values typed.
-    void valueTyped(int slot, float value) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.7G", static_cast<double>(value));
-        webValueTyped(slot, text);
+    void meaningChanged(std::span<const std::string> lines) override {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) text += '\n';
+            text += lines[i];
+        }
+        webSetMeaning(text.c_str());
     }
     void waitingForAnyKey(bool waiting) override { webSetWaitingForAnyKey(waiting ? 1 : 0); }
-    void meaningChanged(const DrillMeaning& meaning) override {
-        std::string lines;
-        for (const std::string* line : {&meaning.equation, &meaning.counters, &meaning.prompt, &meaning.message}) {
-            if (line != &meaning.equation) lines += '\n';
-            lines += *line;
-        }
-        webSetMeaning(lines.c_str());
-    }
     bool wantsRecord() const override { return true; }
     void recordChanged(std::string_view csv) override { webSetRecord(std::string(csv).c_str()); }
-    void equationRecorded(const RecordedEquation& equation) override {
-        const auto& typed = equation.lastTyped;
-        webEquationRecorded(equation.number, typed[0].c_str(), typed[1].c_str(), typed[2].c_str(), typed[3].c_str(),
-                            equation.refused ? 1 : 0, equation.seconds, equation.solved ? 1 : 0);
+    void notice(std::string_view name, std::string_view json) override {
+        webNotice(std::string(name).c_str(), std::string(json).c_str());
     }
 };
 
@@ -100,11 +80,11 @@ struct WebHost::State {
     bool presented = false;
     std::uint64_t presentedChange = 0;
     ScreenText shownText;
-    std::deque<BiosKey> pageKeys;  // from the page since the last turn
-    PageObserver observer;
+    std::deque<machine::BiosKey> pageKeys;  // from the page since the last turn
+    PageSideChannel sideChannel;
 
-    void takePageKeys(Pc& pc);
-    void present(const Pc& pc);
+    void takePageKeys(machine::Pc& pc);
+    void present(const machine::Pc& pc);
 };
 
 namespace {
@@ -113,14 +93,14 @@ WebHost::State* active = nullptr;
 
 }  // namespace
 
-void WebHost::State::takePageKeys(Pc& pc) {
+void WebHost::State::takePageKeys(machine::Pc& pc) {
     while (!pageKeys.empty()) {
         pc.keyboard.push(pageKeys.front());
         pageKeys.pop_front();
     }
 }
 
-void WebHost::State::present(const Pc& pc) {
+void WebHost::State::present(const machine::Pc& pc) {
     if (presented && pc.video.changeCount() == presentedChange) return;
     presented = true;
     presentedChange = pc.video.changeCount();
@@ -147,16 +127,16 @@ WebHost::~WebHost() {
     webProgramEnded();
 }
 
-HostEnd WebHost::takeInput(Pc& pc) {
+HostEnd WebHost::takeInput(machine::Pc& pc) {
     state_->takePageKeys(pc);
     return HostEnd::none;
 }
 
-void WebHost::present(Pc& pc) { state_->present(pc); }
+void WebHost::present(machine::Pc& pc) { state_->present(pc); }
 
 // Suspended until the page has a key or a resize for the program, or the deadline: with none, no
 // timer wakes it.
-HostEvent WebHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
+HostEvent WebHost::block(machine::Pc&, std::optional<HostClock::time_point> deadline) {
     if (!state_->pageKeys.empty()) return HostEvent::input;
     int milliseconds = -1;
     if (deadline) {
@@ -170,9 +150,9 @@ HostEvent WebHost::block(Pc&, std::optional<HostClock::time_point> deadline) {
     return HostEvent::resize;
 }
 
-void WebHost::ringBell() { webRingBell(pcBell.frequency, pcBell.seconds, pcBell.level(), pcBell.rampSeconds); }
+void WebHost::ringBell() { webRingBell(machine::pcBell.frequency, machine::pcBell.seconds, machine::pcBell.level(), machine::pcBell.rampSeconds); }
 
-DrillObserver* WebHost::drillObserver() { return &state_->observer; }
+SideChannel* WebHost::sideChannel() { return &state_->sideChannel; }
 
 }  // namespace console::platform
 
@@ -193,7 +173,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int combustionKeyDown(int modifiers) {
     const char* code = pageKeyText[0];
     const char* key = pageKeyText[1];
     using namespace console::platform;
-    const std::optional<BiosKey> pair = biosKeyForBrowserKey(BrowserKey{
+    const std::optional<machine::BiosKey> pair = biosKeyForBrowserKey(BrowserKey{
         code, key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
     if (!pair) return 0;
     if (active != nullptr) active->pageKeys.push_back(*pair);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "console/platform/drill_observer.h"
 #include "console/platform/host.h"
+#include "console/platform/side_channel.h"
 #include "console/platform/standard_streams.h"
 
 namespace console::platform {
@@ -22,13 +22,14 @@ public:
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    HostEnd takeInput(Pc& pc) override;
-    void present(Pc& pc) override;
-    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
+    HostEnd takeInput(machine::Pc& pc) override;
+    void present(machine::Pc& pc) override;
+    HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
-    // Passes on to the page what the drill's screen means, whether it waits for any key, and the
-    // teacher's record, which the page keeps and shows.
-    DrillObserver* drillObserver() override;
+    // Passes on to the page what the program tells beside the grid: what its screen means,
+    // whether it waits for any key, its moments, and the teacher's record, which the page keeps
+    // and shows.
+    SideChannel* sideChannel() override;
 
     struct State;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/platform/bell.h"
+#include "console/machine/bell.h"
 #include "console/platform/window/sdl_library.h"
 
 namespace console::platform {
@@ -17,7 +17,7 @@ constexpr int audioRate = 22050;
 
 // A square wave, as the PC's speaker made, softened at both ends so that it does not click.
 std::vector<std::int16_t> bellToneSamples(int rate) {
-    const BellSound& bell = pcBell;
+    const machine::BellSound& bell = machine::pcBell;
     const auto count = static_cast<std::size_t>(bell.seconds * rate);
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/platform/pc.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/pc.h"
+#include "console/machine/scan_codes.h"
 #include "console/platform/window/bell_tone.h"
 #include "console/platform/window/picture_saving.h"
 #include "console/platform/window/sdl_library.h"
@@ -127,17 +127,17 @@ struct WindowHost::State {
 
     struct HeldKey {
         SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-        std::vector<BiosKey> keys;
+        std::vector<machine::BiosKey> keys;
         Clock::time_point nextRepeat;
     };
     std::optional<HeldKey> held;
 
     ~State();
-    void readEvents(Pc& pc);
-    void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
-    void hold(SDL_Scancode scancode, std::vector<BiosKey> keys);
-    void repeatHeldKey(Pc& pc, Clock::time_point now);
-    void savePicture(const Pc& pc);
+    void readEvents(machine::Pc& pc);
+    void keyDown(machine::Pc& pc, const SDL_KeyboardEvent& key);
+    void hold(SDL_Scancode scancode, std::vector<machine::BiosKey> keys);
+    void repeatHeldKey(machine::Pc& pc, Clock::time_point now);
+    void savePicture(const machine::Pc& pc);
     std::optional<Clock::time_point> nextDeadline() const;
     bool waitForEvents(int milliseconds);
 };
@@ -190,7 +190,7 @@ WindowHost::~WindowHost() = default;
 
 WindowPresenter& WindowHost::presenter() { return *state_->presenter; }
 
-HostEnd WindowHost::takeInput(Pc& pc) {
+HostEnd WindowHost::takeInput(machine::Pc& pc) {
     State& state = *state_;
     const auto now = Clock::now();
     if (state.displayFd < 0 || state.eventsMayWait || now - state.lastRead >= quietReadInterval) {
@@ -202,7 +202,7 @@ HostEnd WindowHost::takeInput(Pc& pc) {
     return state.closeRequested ? HostEnd::closed : HostEnd::none;
 }
 
-void WindowHost::present(Pc& pc) {
+void WindowHost::present(machine::Pc& pc) {
     State& state = *state_;
     const auto now = Clock::now();
     if (state.flashEnds && now >= *state.flashEnds) {
@@ -219,7 +219,7 @@ void WindowHost::present(Pc& pc) {
     }
 }
 
-HostEvent WindowHost::block(Pc&, std::optional<Clock::time_point> deadline) {
+HostEvent WindowHost::block(machine::Pc&, std::optional<Clock::time_point> deadline) {
     State& state = *state_;
     // Events already taken off the connection, into Xlib's queue or SDL's, are not seen by a poll.
     if (sdl().PollEvent(nullptr) == 1) {
@@ -273,7 +273,7 @@ bool WindowHost::State::waitForEvents(int milliseconds) {
     return sdl().WaitEventTimeout(nullptr, milliseconds) == 1;
 }
 
-void WindowHost::State::readEvents(Pc& pc) {
+void WindowHost::State::readEvents(machine::Pc& pc) {
     SDL_Event event;
     while (sdl().PollEvent(&event) == 1) {
         switch (event.type) {
@@ -306,7 +306,7 @@ void WindowHost::State::readEvents(Pc& pc) {
                 break;
             case SDL_TEXTINPUT:
                 // Text of its own, such as a character composed from a dead key.
-                for (const BiosKey key : biosKeysOfText(event.text.text)) pc.keyboard.push(key);
+                for (const machine::BiosKey key : biosKeysOfText(event.text.text)) pc.keyboard.push(key);
                 break;
             default:
                 break;
@@ -314,7 +314,7 @@ void WindowHost::State::readEvents(Pc& pc) {
     }
 }
 
-void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
+void WindowHost::State::keyDown(machine::Pc& pc, const SDL_KeyboardEvent& key) {
     // The text a key types comes as the event right after its press.
     SDL_Event next;
     const bool textFollows = sdl().PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
@@ -336,8 +336,8 @@ void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
             hold(key.keysym.scancode, {action.key});
             break;
         case Kind::text: {
-            std::vector<BiosKey> keys = biosKeysOfText(text);
-            for (const BiosKey k : keys) pc.keyboard.push(k);
+            std::vector<machine::BiosKey> keys = biosKeysOfText(text);
+            for (const machine::BiosKey k : keys) pc.keyboard.push(k);
             hold(key.keysym.scancode, std::move(keys));
             break;
         }
@@ -355,7 +355,7 @@ void WindowHost::State::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
     }
 }
 
-void WindowHost::State::hold(SDL_Scancode scancode, std::vector<BiosKey> keys) {
+void WindowHost::State::hold(SDL_Scancode scancode, std::vector<machine::BiosKey> keys) {
     if (keys.empty()) {
         held.reset();
         return;
@@ -363,16 +363,16 @@ void WindowHost::State::hold(SDL_Scancode scancode, std::vector<BiosKey> keys) {
     held = HeldKey{scancode, std::move(keys), Clock::now() + repeatDelay};
 }
 
-void WindowHost::State::repeatHeldKey(Pc& pc, Clock::time_point now) {
+void WindowHost::State::repeatHeldKey(machine::Pc& pc, Clock::time_point now) {
     if (!held) return;
     while (now >= held->nextRepeat) {
-        for (const BiosKey key : held->keys) pc.keyboard.push(key);
+        for (const machine::BiosKey key : held->keys) pc.keyboard.push(key);
         held->nextRepeat += repeatInterval;
     }
 }
 
 // At the scale and in the shape the window shows.
-void WindowHost::State::savePicture(const Pc& pc) {
+void WindowHost::State::savePicture(const machine::Pc& pc) {
     Picture picture;
     renderPicture(pc.video, picture);
     presenter->setTitle(savePictureFile(scaledPicture(picture, presenter->layout().factor, presenter->fourThirds())));

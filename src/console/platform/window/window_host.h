@@ -20,11 +20,11 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    HostEnd takeInput(Pc& pc) override;
-    void present(Pc& pc) override;
+    HostEnd takeInput(machine::Pc& pc) override;
+    void present(machine::Pc& pc) override;
     // Wakes for the window's events and for its own deadlines: a held key's repeat, the end of the
     // bell's flash or of a message in the title.
-    HostEvent block(Pc& pc, std::optional<HostClock::time_point> deadline) override;
+    HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
 
     WindowPresenter& presenter();

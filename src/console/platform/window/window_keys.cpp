@@ -1,50 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/window_keys.h"
 
-#include "console/platform/code_page_437.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/code_page_437.h"
+#include "console/machine/scan_codes.h"
 
 namespace console::platform {
 
 namespace {
 
-std::optional<PcKey> pcKeyOf(SDL_Scancode scancode, bool numLock) {
+std::optional<machine::PcKey> pcKeyOf(SDL_Scancode scancode, bool numLock) {
     switch (scancode) {
-        case SDL_SCANCODE_RETURN: return PcKey::enter;
-        case SDL_SCANCODE_KP_ENTER: return PcKey::keypadEnter;
-        case SDL_SCANCODE_ESCAPE: return PcKey::escape;
-        case SDL_SCANCODE_BACKSPACE: return PcKey::backspace;
-        case SDL_SCANCODE_TAB: return PcKey::tab;
-        case SDL_SCANCODE_INSERT: return PcKey::insert;
-        case SDL_SCANCODE_DELETE: return PcKey::del;
-        case SDL_SCANCODE_HOME: return PcKey::home;
-        case SDL_SCANCODE_END: return PcKey::end;
-        case SDL_SCANCODE_PAGEUP: return PcKey::pageUp;
-        case SDL_SCANCODE_PAGEDOWN: return PcKey::pageDown;
-        case SDL_SCANCODE_UP: return PcKey::up;
-        case SDL_SCANCODE_DOWN: return PcKey::down;
-        case SDL_SCANCODE_LEFT: return PcKey::left;
-        case SDL_SCANCODE_RIGHT: return PcKey::right;
-        case SDL_SCANCODE_PRINTSCREEN: return PcKey::printScreen;
+        case SDL_SCANCODE_RETURN: return machine::PcKey::enter;
+        case SDL_SCANCODE_KP_ENTER: return machine::PcKey::keypadEnter;
+        case SDL_SCANCODE_ESCAPE: return machine::PcKey::escape;
+        case SDL_SCANCODE_BACKSPACE: return machine::PcKey::backspace;
+        case SDL_SCANCODE_TAB: return machine::PcKey::tab;
+        case SDL_SCANCODE_INSERT: return machine::PcKey::insert;
+        case SDL_SCANCODE_DELETE: return machine::PcKey::del;
+        case SDL_SCANCODE_HOME: return machine::PcKey::home;
+        case SDL_SCANCODE_END: return machine::PcKey::end;
+        case SDL_SCANCODE_PAGEUP: return machine::PcKey::pageUp;
+        case SDL_SCANCODE_PAGEDOWN: return machine::PcKey::pageDown;
+        case SDL_SCANCODE_UP: return machine::PcKey::up;
+        case SDL_SCANCODE_DOWN: return machine::PcKey::down;
+        case SDL_SCANCODE_LEFT: return machine::PcKey::left;
+        case SDL_SCANCODE_RIGHT: return machine::PcKey::right;
+        case SDL_SCANCODE_PRINTSCREEN: return machine::PcKey::printScreen;
         default: break;
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-        return static_cast<PcKey>(static_cast<int>(PcKey::f1) + (scancode - SDL_SCANCODE_F1));
+        return static_cast<machine::PcKey>(static_cast<int>(machine::PcKey::f1) + (scancode - SDL_SCANCODE_F1));
     }
     // Without Num Lock the keypad is a second set of cursor and editing keys; with it, digits
     // arrive as text.
     if (numLock) return std::nullopt;
     switch (scancode) {
-        case SDL_SCANCODE_KP_7: return PcKey::home;
-        case SDL_SCANCODE_KP_8: return PcKey::up;
-        case SDL_SCANCODE_KP_9: return PcKey::pageUp;
-        case SDL_SCANCODE_KP_4: return PcKey::left;
-        case SDL_SCANCODE_KP_6: return PcKey::right;
-        case SDL_SCANCODE_KP_1: return PcKey::end;
-        case SDL_SCANCODE_KP_2: return PcKey::down;
-        case SDL_SCANCODE_KP_3: return PcKey::pageDown;
-        case SDL_SCANCODE_KP_0: return PcKey::insert;
-        case SDL_SCANCODE_KP_PERIOD: return PcKey::del;
+        case SDL_SCANCODE_KP_7: return machine::PcKey::home;
+        case SDL_SCANCODE_KP_8: return machine::PcKey::up;
+        case SDL_SCANCODE_KP_9: return machine::PcKey::pageUp;
+        case SDL_SCANCODE_KP_4: return machine::PcKey::left;
+        case SDL_SCANCODE_KP_6: return machine::PcKey::right;
+        case SDL_SCANCODE_KP_1: return machine::PcKey::end;
+        case SDL_SCANCODE_KP_2: return machine::PcKey::down;
+        case SDL_SCANCODE_KP_3: return machine::PcKey::pageDown;
+        case SDL_SCANCODE_KP_0: return machine::PcKey::insert;
+        case SDL_SCANCODE_KP_PERIOD: return machine::PcKey::del;
         default: return std::nullopt;
     }
 }
@@ -72,7 +72,7 @@ char usCharacterOf(SDL_Scancode scancode) {
     }
 }
 
-KeyPressAction pcKeyAction(std::optional<BiosKey> key) {
+KeyPressAction pcKeyAction(std::optional<machine::BiosKey> key) {
     if (!key) return {};
     return {KeyPressAction::Kind::pcKey, *key};
 }
@@ -82,7 +82,7 @@ KeyPressAction pcKeyAction(std::optional<BiosKey> key) {
 KeyPressAction keyPressAction(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers, bool textFollows) {
     using Kind = KeyPressAction::Kind;
     const bool altGr = (modifiers & KMOD_MODE) != 0 || ((modifiers & KMOD_RALT) != 0 && textFollows);
-    Modifiers m;
+    machine::Modifiers m;
     m.shift = (modifiers & KMOD_SHIFT) != 0;
     m.ctrl = (modifiers & KMOD_CTRL) != 0;
     m.alt = (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) != 0 && !altGr);
@@ -97,10 +97,10 @@ KeyPressAction keyPressAction(SDL_Scancode scancode, SDL_Keycode keycode, std::u
     if (scancode == SDL_SCANCODE_PRINTSCREEN && !m.shift && !m.ctrl && !m.alt) return {Kind::savePicture, {}};
     // Ctrl+Pause is the break key; Pause alone holds a PC until the next key and gives nothing.
     if (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_CANCEL) {
-        return m.ctrl ? pcKeyAction(biosKeyFor(PcKey::ctrlBreak)) : KeyPressAction{};
+        return m.ctrl ? pcKeyAction(machine::biosKeyFor(machine::PcKey::ctrlBreak)) : KeyPressAction{};
     }
 
-    if (const auto key = pcKeyOf(scancode, numLock)) return pcKeyAction(biosKeyFor(*key, m));
+    if (const auto key = pcKeyOf(scancode, numLock)) return pcKeyAction(machine::biosKeyFor(*key, m));
 
     if (m.ctrl || m.alt) {
         // Letters as the layout has them (Ctrl+E is the E key wherever it is); the other keys by
@@ -112,13 +112,13 @@ KeyPressAction keyPressAction(SDL_Scancode scancode, SDL_Keycode keycode, std::u
             character = usCharacterOf(scancode);
         }
         if (character == 0) return {};
-        return pcKeyAction(biosKeyForCharacter(static_cast<std::uint8_t>(character), m));
+        return pcKeyAction(machine::biosKeyForCharacter(static_cast<std::uint8_t>(character), m));
     }
     return textFollows ? KeyPressAction{Kind::text, {}} : KeyPressAction{};
 }
 
-std::vector<BiosKey> biosKeysOfText(std::string_view utf8) {
-    std::vector<BiosKey> keys;
+std::vector<machine::BiosKey> biosKeysOfText(std::string_view utf8) {
+    std::vector<machine::BiosKey> keys;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -146,8 +146,8 @@ std::vector<BiosKey> biosKeysOfText(std::string_view utf8) {
         }
         i += valid ? static_cast<std::size_t>(length) : 1;
         if (!valid) continue;
-        if (const auto code = codePage437Of(character)) {
-            if (const auto key = biosKeyForCharacter(*code)) keys.push_back(*key);
+        if (const auto code = machine::codePage437Of(character)) {
+            if (const auto key = machine::biosKeyForCharacter(*code)) keys.push_back(*key);
         }
     }
     return keys;

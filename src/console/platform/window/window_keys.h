@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/keyboard_buffer.h"
+#include "console/machine/keyboard_buffer.h"
 
 namespace console::platform {
 
@@ -23,7 +23,7 @@ struct KeyPressAction {
         savePicture,       // PrtSc alone, or Alt+Ins for desktops that take PrtSc
     };
     Kind kind = Kind::nothing;
-    BiosKey key{};
+    machine::BiosKey key{};
 };
 
 // The action of a key press from its SDL scan code (the key's place), key code (what the layout
@@ -33,6 +33,6 @@ KeyPressAction keyPressAction(SDL_Scancode scancode, SDL_Keycode keycode, std::u
 
 // The pairs that type UTF-8 text: each character code page 437 has, with the scan code of its key;
 // the others are dropped.
-std::vector<BiosKey> biosKeysOfText(std::string_view utf8);
+std::vector<machine::BiosKey> biosKeysOfText(std::string_view utf8);
 
 }  // namespace console::platform

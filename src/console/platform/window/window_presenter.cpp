@@ -68,7 +68,7 @@ PictureLayout WindowPresenter::layout() const {
     return pictureLayout(width, height, fourThirds_);
 }
 
-bool WindowPresenter::present(const VideoAdapter& video) {
+bool WindowPresenter::present(const machine::VideoAdapter& video) {
     const std::uint32_t border = borderRgb(video);
     if (!dirty_ && video.changeCount() == shownChange_ && border == shownBorder_) return false;
     const bool pictureChanged = dirty_ || video.changeCount() != shownChange_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/platform/picture/picture.h"
-#include "console/platform/video_adapter.h"
+#include "console/machine/video_adapter.h"
 #include "console/platform/window/window_layout.h"
 
 namespace console::platform {
@@ -31,7 +31,7 @@ public:
 
     // Draws and presents a frame when the adapter changed since the last one, or the window asks
     // for one; true when it did.
-    bool present(const VideoAdapter& video);
+    bool present(const machine::VideoAdapter& video);
     // The next present() draws whatever happened.
     void invalidate() { dirty_ = true; }
     // The whole picture in inverted colours while set: the bell without sound.

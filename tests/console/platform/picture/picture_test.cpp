@@ -10,7 +10,7 @@
 
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
-#include "quiz/quiz_state.h"
+#include "drill/quiz/quiz_state.h"
 #include "support/compound_draws.h"
 #include "support/headless_session.h"
 #include "support/png_file.h"
@@ -95,8 +95,8 @@ TEST(PictureTest, ScreensMatchTheirReferencesPixelForPixel) {
         {"equation_half_block_cursor",
          [](HeadlessSession& s) {
              s.type(" 4");
-             s.press(platform::PcKey::insert);
-             s.press(platform::PcKey::left);
+             s.press(machine::PcKey::insert);
+             s.press(machine::PcKey::left);
              s.runProgram();
          }},
         // Pixels already drawn take the new colours at once: blue background, palette 1.
@@ -116,7 +116,7 @@ TEST(PictureTest, ScreensMatchTheirReferencesPixelForPixel) {
     };
     for (const Case& c : cases) {
         test_support::SessionOptions options;
-        if (std::string(c.name) == "title_cga") options.hardware = platform::AdapterHardware::cga;
+        if (std::string(c.name) == "title_cga") options.hardware = machine::AdapterHardware::cga;
         HeadlessSession session(options);
         c.play(session);
         expectMatchesReference(pictureOf(session), c.name);
@@ -136,14 +136,14 @@ TEST(PictureTest, TheBlockCursorFlipsPixelValuesWithThree) {
     const int left = 8 * 9;
     const int top = 8 * 4;
 
-    session.pc.video.xorCursorBlock(5, 11, platform::CursorShape::lowerHalf);
+    session.pc.video.xorCursorBlock(5, 11, machine::CursorShape::lowerHalf);
     Picture picture = pictureOf(session);
     for (int y = 0; y < 8; ++y) {
         EXPECT_EQ(at(picture, left + 8, top + y), y < 4 ? background : text) << "row " << y + 1 << " of a blank cell";
     }
-    session.pc.video.xorCursorBlock(5, 10, platform::CursorShape::fullBlock);
+    session.pc.video.xorCursorBlock(5, 10, machine::CursorShape::fullBlock);
     const Picture covered = pictureOf(session);
-    session.pc.video.xorCursorBlock(5, 10, platform::CursorShape::fullBlock);
+    session.pc.video.xorCursorBlock(5, 10, machine::CursorShape::fullBlock);
     const Picture uncovered = pictureOf(session);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -163,7 +163,7 @@ TEST(PictureTest, TheBorderIsTheColourAroundThePicture) {
 // The text mode of the start, 80 columns, squeezed into the picture; 40 columns fill it.
 TEST(PictureTest, TextModesShowTheirCells) {
     HeadlessSession session;
-    platform::VideoAdapter& video = session.pc.video;
+    machine::VideoAdapter& video = session.pc.video;
     video.setCursorPosition(1, 1);
     video.writeCharacter(0xDB, 0x1F);  // a full block, bright white on blue
     Picture picture = pictureOf(session);

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/record/record_csv.h"
+#include "drill/record/record_csv.h"
 #include "support/child_process.h"
 #include "support/fake_clock.h"
 
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using console::platform::RecordFile;
 
-constexpr std::string_view header = console::recordHeaderLine;
+constexpr std::string_view header = drill::recordHeaderLine;
 
 std::string contentOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -180,14 +180,14 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
 TEST_F(RecordFileTest, PythonsCsvModuleReadsTheRecordBack) {
     test_support::FakeClock clock;
     clock.local = {2025, 1, 31, 23, 59, 58};
-    console::SessionRecord record(clock, {"1.0.0", "terminal", 65535, 2, "=Zoé; \"la\"\r\nMartin"});
+    drill::SessionRecord record(clock, {"1.0.0", "terminal", 65535, 2, "=Zoé; \"la\"\r\nMartin"});
     record.equationShown(1, 4, 1);
     record.attemptEnded({true, true, true, true});
-    record.valueTyped(console::Coefficient::a, console::Single::fromFloat(2));
+    record.valueTyped(drill::Coefficient::a, console::Single::fromFloat(2));
     clock.advance(std::chrono::seconds(7));
     record.sessionEnded();
     RecordFile file = opened(path);
-    ASSERT_EQ(file.update(console::recordRows(record)), std::nullopt);
+    ASSERT_EQ(file.update(drill::recordRows(record)), std::nullopt);
 
     const char* script = R"(
 import csv, sys

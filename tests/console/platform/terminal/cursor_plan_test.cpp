@@ -40,8 +40,8 @@ TEST(CursorPlan, OneCursorOnEveryTerminalType) {
         const std::optional<CursorAbilities> abilities = cursorAbilitiesOfType(c.term);
         ASSERT_TRUE(abilities.has_value());
         EXPECT_EQ(planCursor(*abilities, std::nullopt), c.outside);
-        EXPECT_EQ(planCursor(*abilities, CursorShape::fullBlock), c.overtype);
-        EXPECT_EQ(planCursor(*abilities, CursorShape::lowerHalf), c.insert);
+        EXPECT_EQ(planCursor(*abilities, machine::CursorShape::fullBlock), c.overtype);
+        EXPECT_EQ(planCursor(*abilities, machine::CursorShape::lowerHalf), c.insert);
     }
     EXPECT_FALSE(cursorAbilitiesOfType("no-such-terminal").has_value());
 }

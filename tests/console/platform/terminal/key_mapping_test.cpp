@@ -38,12 +38,12 @@ Burst operator+(Burst a, const Burst& b) {
 struct Case {
     std::string what;
     std::vector<Burst> bursts;  // each ends with nothing more waiting
-    std::vector<BiosKey> expected;
+    std::vector<machine::BiosKey> expected;
 };
 
-std::string text(const std::vector<BiosKey>& keys) {
+std::string text(const std::vector<machine::BiosKey>& keys) {
     std::string out;
-    for (const BiosKey k : keys) {
+    for (const machine::BiosKey k : keys) {
         char pair[8];
         std::snprintf(pair, sizeof pair, "%02X%02X ", k.scan, k.character);
         out += pair;
@@ -140,7 +140,7 @@ const std::vector<Case> cases = {
 TEST(KeyMapping, TerminalInputBecomesTheBiosPairsOfAPc) {
     for (const Case& c : cases) {
         KeyDecoder decoder;
-        std::vector<BiosKey> keys;
+        std::vector<machine::BiosKey> keys;
         for (const Burst& burst : c.bursts) {
             for (const TerminalInput& input : burst) decoder.feed(input, keys);
             decoder.endOfInput(keys);

@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-#include "console/platform/adapter_colors.h"
+#include "console/machine/adapter_colors.h"
 #include "console/platform/terminal/terminal_colors.h"
 
 namespace console::platform {
 namespace {
 
-constexpr std::uint8_t full = upperHalf | lowerHalf;
+constexpr std::uint8_t full = machine::upperHalf | machine::lowerHalf;
 
 // The cells the entry line's cursor stands on: a typed character or space (drawn in pixel value
 // 3 on 0), and a blank left by a clear or a scroll (all pixel value 0), as after "Redo from start".
 TEST(CursorCell, TheBlockIsTheXorOfPixelValueThreeOverTheCell) {
     struct Case {
         const char* what;
-        Cell cell;
+        machine::Cell cell;
         bool drawBlock;
         CellPixels expected;
     };
@@ -29,8 +29,8 @@ TEST(CursorCell, TheBlockIsTheXorOfPixelValueThreeOverTheCell) {
         {"cleared blank", {' ', 0, 0, full}, true, {0, 3, CursorMark::block}},
         {"blank glyph 0", {0x00, 0, 0, full}, true, {0, 3, CursorMark::block}},
         {"a glyph in value 0", {'x', 0, 0, full}, true, {3, 3, CursorMark::block}},
-        {"insert, typed", {'2', 3, 0, lowerHalf}, true, {3, 0, CursorMark::underline}},
-        {"insert, cleared blank", {' ', 0, 0, lowerHalf}, true, {3, 0, CursorMark::underline}},
+        {"insert, typed", {'2', 3, 0, machine::lowerHalf}, true, {3, 0, CursorMark::underline}},
+        {"insert, cleared blank", {' ', 0, 0, machine::lowerHalf}, true, {3, 0, CursorMark::underline}},
         {"the terminal's own cursor", {' ', 0, 0, full}, false, {0, 0, CursorMark::none}},
         {"no cursor", {'2', 3, 0, 0}, true, {3, 0, CursorMark::none}},
     };
@@ -52,15 +52,15 @@ TEST(CursorCell, TheCursorShowsAtEveryDepth) {
         {"xterm-16color", ColorDepth::sixteen}, {"xterm-256color", ColorDepth::indexed256},
         {"xterm-direct", ColorDepth::direct},
     };
-    const std::uint32_t textColors[] = {adapterColorRgb[6], adapterColorRgb[14]};
-    const Cell cells[] = {{'2', 3, 0, full}, {' ', 3, 0, full}, {' ', 0, 0, full},
-                          {'2', 3, 0, lowerHalf}, {' ', 0, 0, lowerHalf}};
+    const std::uint32_t textColors[] = {machine::adapterColorRgb[6], machine::adapterColorRgb[14]};
+    const machine::Cell cells[] = {{'2', 3, 0, full}, {' ', 3, 0, full}, {' ', 0, 0, full},
+                          {'2', 3, 0, machine::lowerHalf}, {' ', 0, 0, machine::lowerHalf}};
     for (const Depth& d : depths) {
         const TerminalPalette palette = usualPaletteOf(d.term);
         for (const std::uint32_t text : textColors) {
-            const std::uint32_t rgbOf[4] = {adapterColorRgb[15], 0, 0, text};
+            const std::uint32_t rgbOf[4] = {machine::adapterColorRgb[15], 0, 0, text};
             const TerminalColorPair around = terminalPairOf(text, rgbOf[0], d.depth, palette);
-            for (const Cell& cell : cells) {
+            for (const machine::Cell& cell : cells) {
                 SCOPED_TRACE(testing::Message() << d.term << ", text " << std::hex << text << ", cell '"
                                                 << cell.character << "' " << int{cell.foreground} << " on "
                                                 << int{cell.background} << ", overlay " << int{cell.cursorOverlay});

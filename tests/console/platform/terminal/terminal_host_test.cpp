@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/memory_streams.h"
-#include "console/platform/pc.h"
+#include "console/machine/pc.h"
 
 namespace console::platform {
 namespace {
@@ -37,7 +37,7 @@ void runSession(int report) {
         ::_exit(2);
     }
     test_support::MemoryStreams streams;
-    Pc pc(*host, streams);
+    machine::Pc pc(*host, streams);
     pc.video.setMode(4);
     pc.video.selectPalette(0);
     pc.video.setPaletteRegister(0, 0x1F);

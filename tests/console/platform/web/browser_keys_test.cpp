@@ -8,7 +8,7 @@
 
 namespace {
 
-using console::platform::BiosKey;
+using console::machine::BiosKey;
 using console::platform::BrowserKey;
 using console::platform::biosKeyForBrowserKey;
 

@@ -9,8 +9,9 @@
 namespace {
 
 using namespace console::platform;
+namespace machine = console::machine;
 
-void write(VideoAdapter& video, int row, int column, const std::string& text) {
+void write(machine::VideoAdapter& video, int row, int column, const std::string& text) {
     for (const char c : text) {
         video.setCursorPosition(row, column++);
         video.writeCharacter(static_cast<std::uint8_t>(c), 3);
@@ -24,7 +25,7 @@ std::string rowOf(const ScreenText& text, int row) {
 }
 
 TEST(ScreenText, RowsInUtf8WithoutTrailingBlanks) {
-    VideoAdapter video;
+    machine::VideoAdapter video;
     video.setMode(4);
     write(video, 1, 30, " 1 ");
     write(video, 4, 1, "R\x82ponse");  // code page 437 82h is é
@@ -39,14 +40,14 @@ TEST(ScreenText, RowsInUtf8WithoutTrailingBlanks) {
 }
 
 TEST(ScreenText, TheBlockCursorsCellAndTheTextModesWidth) {
-    VideoAdapter video;
+    machine::VideoAdapter video;
     video.setMode(4);
     write(video, 14, 1, "a= ? 2");
-    video.xorCursorBlock(14, 7, CursorShape::lowerHalf);
+    video.xorCursorBlock(14, 7, machine::CursorShape::lowerHalf);
     ScreenText text = screenTextOf(video);
     EXPECT_EQ(text.cursorRow, 14);
     EXPECT_EQ(text.cursorColumn, 7);
-    video.xorCursorBlock(14, 7, CursorShape::lowerHalf);
+    video.xorCursorBlock(14, 7, machine::CursorShape::lowerHalf);
     EXPECT_EQ(screenTextOf(video).cursorRow, 0);
 
     video.setMode(3);

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/platform/bell.h"
+#include "console/machine/bell.h"
 #include "console/platform/window/bell_tone.h"
 
 namespace {
 
 using console::platform::bellToneSamples;
-using console::platform::pcBell;
+using console::machine::pcBell;
 
 TEST(BellTone, TheWindowsSamplesAreTheTablesTone) {
     EXPECT_NEAR(pcBell.frequency, 1193182.0 / 1331, 1e-9);

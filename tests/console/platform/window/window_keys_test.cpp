@@ -11,6 +11,7 @@
 namespace {
 
 using namespace console::platform;
+namespace machine = console::machine;
 using Kind = KeyPressAction::Kind;
 
 std::string text(const KeyPressAction& action) {
@@ -75,7 +76,7 @@ TEST(WindowKeysTest, KeyPressesGiveThePairsOfAPcBios) {
 TEST(WindowKeysTest, TextBecomesCodePage437Characters) {
     struct Case {
         const char* utf8;
-        std::vector<BiosKey> keys;
+        std::vector<machine::BiosKey> keys;
     };
     const Case cases[] = {
         {"a", {{0x1E, 'a'}}},

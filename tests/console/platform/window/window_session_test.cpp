@@ -14,18 +14,20 @@
 #include <memory>
 #include <string>
 
-#include "app/teacher_side.h"
+#include "app/command_line.h"
 #include "console/frame/program_frame.h"
-#include "console/platform/code_page_437.h"
-#include "console/platform/pc.h"
+#include "console/machine/code_page_437.h"
+#include "console/machine/pc.h"
 #include "console/platform/posix/record_file.h"
-#include "console/platform/scan_codes.h"
+#include "console/machine/scan_codes.h"
 #include "console/platform/window/picture_saving.h"
 #include "console/platform/window/window_host.h"
-#include "console/record/record_csv.h"
+#include "drill/record/record_csv.h"
 #include "console/screen/display_mode.h"
 #include "console/screen/text_screen.h"
-#include "quiz/quiz_state.h"
+#include "drill/drill.h"
+#include "drill/quiz/quiz_state.h"
+#include "drill/teacher_side.h"
 #include "support/child_process.h"
 #include "support/compound_draws.h"
 #include "support/memory_streams.h"
@@ -54,10 +56,12 @@ protected:
         window_ = platform::openWindowHost(platform::WindowOptions{}, error);
         ASSERT_NE(window_, nullptr) << error;
         typist_ = std::make_unique<WindowTypist>(*window_);
-        pc_ = std::make_unique<platform::Pc>(*typist_, streams_);
+        pc_ = std::make_unique<machine::Pc>(*typist_, streams_);
         program_ = std::make_unique<Program>(*pc_);
+        drill_ = std::make_unique<drill::Drill>(*program_);
     }
     void TearDown() override {
+        drill_.reset();
         program_.reset();
         pc_.reset();
         typist_.reset();
@@ -67,7 +71,7 @@ protected:
     std::string row(int r) const {
         std::string text;
         for (int column = 1; column <= pc_->video.columns(); ++column) {
-            text += platform::utf8OfCodePage437(pc_->video.cell(r, column).character);
+            text += machine::utf8OfCodePage437(pc_->video.cell(r, column).character);
         }
         return text;
     }
@@ -88,8 +92,9 @@ protected:
     std::string frameDifference() {
         return test_support::frameDifference(window_->presenter(), pc_->video);
     }
-    int run(const std::function<void(Console&)>& body = [](Console& console) { quiz::runQuiz(console); }) {
+    int run(const std::function<void(Console&)>& body = {}) {
         try {
+            if (!body) return drill_->run();
             return program_->runUntilStop(body);
         } catch (const test_support::ScriptExhausted&) {
             ADD_FAILURE() << "the session waited for keys that never came";
@@ -100,8 +105,9 @@ protected:
     test_support::MemoryStreams streams_;
     std::unique_ptr<platform::WindowHost> window_;
     std::unique_ptr<WindowTypist> typist_;
-    std::unique_ptr<platform::Pc> pc_;
+    std::unique_ptr<machine::Pc> pc_;
     std::unique_ptr<Program> program_;
+    std::unique_ptr<drill::Drill> drill_;
 };
 
 // Title, a key, the right answers, BRAVO, the next equation, Ctrl+Break, "*Break*", the key
@@ -177,12 +183,14 @@ TEST_F(WindowSession, ASeriesGivesItsEquationsAndAClosedWindowLeavesTheRecordWho
     const std::string path =
         (std::filesystem::temp_directory_path() / ("combustion-window-" + std::to_string(::getpid()) + ".csv")).string();
     std::filesystem::remove(path);
-    auto opened = platform::RecordFile::open(path, recordHeaderLine);
+    auto opened = platform::RecordFile::open(path, drill::recordHeaderLine);
     ASSERT_TRUE(std::holds_alternative<platform::RecordFile>(opened));
     platform::RecordFile& record = std::get<platform::RecordFile>(opened);
     app::Options options;
     options.series = 42;
-    app::TeacherSide teacher(program_->console, options, platform::windowFrontEnd(), window_->drillObserver(), &record);
+    const platform::FrontEnd frontEnd = platform::windowFrontEnd();
+    drill::TeacherSide teacher(*drill_, app::sessionSettings(options, frontEnd), window_->sideChannel(), &record,
+                               frontEnd.holdsTheTerminal);
 
     int bravos = 0;
     typist_->onWait = [&] {
@@ -202,10 +210,10 @@ TEST_F(WindowSession, ASeriesGivesItsEquationsAndAClosedWindowLeavesTheRecordWho
 
     std::ifstream file(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(content.starts_with(recordHeaderLine)) << content;
+    ASSERT_TRUE(content.starts_with(drill::recordHeaderLine)) << content;
     std::vector<std::string> compounds;
     std::vector<std::string> solved;
-    for (std::size_t at = recordHeaderLine.size(); at < content.size();) {
+    for (std::size_t at = drill::recordHeaderLine.size(); at < content.size();) {
         const std::size_t end = content.find("\r\n", at);
         std::vector<std::string> fields;
         std::stringstream row(content.substr(at, end - at));
@@ -382,7 +390,7 @@ TEST(ScaledPicture, IsThePictureEnlarged) {
 // eleven a second, until it is let go.
 TEST_F(WindowSession, AKeyHeldDownRepeats) {
     using Clock = std::chrono::steady_clock;
-    platform::Pc pc(*window_, streams_);
+    machine::Pc pc(*window_, streams_);
     SDL_Event press{};
     press.type = SDL_KEYDOWN;
     press.key.keysym.scancode = SDL_SCANCODE_X;
@@ -396,7 +404,7 @@ TEST_F(WindowSession, AKeyHeldDownRepeats) {
     std::size_t typed = 0;
     auto take = [&] {
         while (const auto key = pc.keyboard.take()) {
-            EXPECT_EQ(*key, (platform::BiosKey{0x2D, 'x'}));
+            EXPECT_EQ(*key, (machine::BiosKey{0x2D, 'x'}));
             ++typed;
         }
     };
@@ -437,7 +445,7 @@ TEST_F(WindowSession, TheBlockLastsUntilAnEventComes) {
         SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
         SDL_PushEvent(&text);
     };
-    platform::Pc pc(*window_, streams_);
+    machine::Pc pc(*window_, streams_);
     ASSERT_FALSE(pc.keyWaiting(true));
     const auto start = Clock::now();
     std::thread typist([&] {
@@ -450,11 +458,11 @@ TEST_F(WindowSession, TheBlockLastsUntilAnEventComes) {
     EXPECT_EQ(event, platform::HostEvent::input);
     EXPECT_GE(waited, typedAfter) << "the block ended only by the key";
     window_->takeInput(pc);
-    EXPECT_EQ(pc.keyboard.take(), platform::biosKeyForCharacter('q'));
+    EXPECT_EQ(pc.keyboard.take(), machine::biosKeyForCharacter('q'));
     typeQ();
     EXPECT_EQ(window_->block(pc, std::nullopt), platform::HostEvent::input);
     window_->takeInput(pc);
-    EXPECT_EQ(pc.keyboard.take(), platform::biosKeyForCharacter('q'));
+    EXPECT_EQ(pc.keyboard.take(), machine::biosKeyForCharacter('q'));
 }
 
 // Without a sound device the bell flashes the whole picture, inverted, for a moment.

@@ -587,11 +587,11 @@ var WebPage = (function () {
     setRecord: function (csv) { record.sessionChanged(csv); },
     // From the drill: the equation on the screen and the values typed for it, for the one a pupil
     // leaves the page on.
-    equationShown: function (number) {
-      typed = { number: number, values: [null, null, null, null] };
+    equationShown: function (shown) {
+      typed = { number: shown.number, values: [null, null, null, null] };
     },
-    valueTyped: function (slot, value) {
-      if (typed && slot >= 0 && slot < 4) typed.values[slot] = value;
+    valueTyped: function (value) {
+      if (typed && value.slot >= 0 && value.slot < 4) typed.values[value.slot] = value.value;
     },
     // From the drill: an equation solved, or the one on the screen when the program stops.
     equationRecorded: function (equation) {

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/series.h"
+
+namespace drill {
+
+using namespace console;
+
+std::uint32_t seriesStartState(std::uint16_t series) { return std::uint32_t{series} * 256 + 128; }
+
+void applyDrawOptions(RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level) {
+    rules.level = level;
+    if (!series) return;
+    random.randomState = seriesStartState(*series);
+    rules.oneDrawPerWait = true;
+}
+
+Single drawnCarbonCount(Level level, Single r1) {
+    switch (level) {
+        case Level::alkanes: return Single(floorOf(r1 * 5) + 1);
+        case Level::upToTen: return Single(floorOf(r1 * 10) + 1);
+        case Level::full: break;
+    }
+    return Single(floorOf(r1 * 30) + 1);
+}
+
+Single drawnFamilyOffset(Level level, Single carbonCount, Single r2) {
+    Single offset(floorOf(r2 * 3) - 1);
+    if (level == Level::alkanes || sameNumber(carbonCount, 1)) offset = Single(Wide{1});
+    return offset;
+}
+
+}  // namespace drill

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/teacher_side.h"
+
+#include <cstdio>
+
+#include "drill/json_text.h"
+#include "drill/record/record_csv.h"
+#include "drill/report/side_channel_teller.h"
+
+namespace drill {
+
+using namespace console;
+
+RecordKeeper::RecordKeeper(platform::Clock& clock, SessionSettings settings, platform::RecordStore* store,
+                           platform::SideChannel* page, bool holdMessages)
+    : record_(clock, std::move(settings)), store_(store), page_(page), holdMessages_(holdMessages) {}
+
+std::string RecordKeeper::rowsAsStopped() const {
+    std::string rows = solvedRows_;
+    if (const auto equation = record_.unfinished()) rows += recordRow(record_, *equation);
+    return rows;
+}
+
+void RecordKeeper::keepForSignal() {
+    if (store_ != nullptr) store_->keepForSignal(rowsAsStopped());
+}
+
+void RecordKeeper::showRecord() {
+    if (page_ == nullptr) return;
+    std::string rows = rowsAsStopped();
+    if (rows == shownRows_) return;
+    shownRows_ = std::move(rows);
+    page_->recordChanged(std::string(recordHeaderLine) + shownRows_);
+}
+
+void RecordKeeper::store(const std::string& rows) {
+    if (store_ == nullptr) return;
+    const auto message = store_->update(rows);
+    if (!message) return;
+    if (holdMessages_) {
+        heldMessage_ = *message;
+    } else {
+        std::fprintf(stderr, "combustion: %s\n", message->c_str());
+    }
+}
+
+void RecordKeeper::tellEquation(const EquationRecord& equation) {
+    if (page_ == nullptr) return;
+    std::array<std::string, 4> values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (equation.lastTyped[i]) values[i] = readableNumber(*equation.lastTyped[i]);
+    }
+    bool refused = false;
+    for (const int count : equation.refused) refused = refused || count > 0;
+    page_->notice("equationRecorded", JsonObject()
+                                          .number("number", equation.number)
+                                          .textsOrNull("values", values)
+                                          .boolean("refused", refused)
+                                          .number("seconds", equation.duration.count() / 1000)
+                                          .boolean("solved", equation.solved)
+                                          .done());
+}
+
+void RecordKeeper::equationShown(int number, int carbonCount, int familyOffset) {
+    record_.equationShown(number, carbonCount, familyOffset);
+    keepForSignal();
+    showRecord();
+}
+
+void RecordKeeper::valueTyped(int slot, float value) {
+    record_.valueTyped(static_cast<Coefficient>(slot), Single::fromFloat(value));
+    keepForSignal();
+}
+
+void RecordKeeper::attemptEnded(const std::array<bool, 4>& open) {
+    record_.attemptEnded(open);
+    keepForSignal();
+    showRecord();
+}
+
+void RecordKeeper::equationSolved() {
+    if (record_.ended() || record_.equations().empty() || record_.equations().back().solved) return;
+    record_.equationSolved();
+    const EquationRecord& solved = record_.equations().back();
+    solvedRows_ += recordRow(record_, solved);
+    store(solvedRows_);
+    showRecord();
+    tellEquation(solved);
+}
+
+void RecordKeeper::sessionEnded() {
+    if (record_.ended()) return;
+    record_.sessionEnded();
+    store(rowsAsStopped());
+    showRecord();
+    if (const auto unfinished = record_.unfinished()) tellEquation(*unfinished);
+}
+
+TeacherSide::TeacherSide(Drill& drill, SessionSettings settings, platform::SideChannel* frontEnd,
+                         platform::RecordStore* store, bool holdMessages) {
+    applyDrawOptions(drill.console.random, drill.draws, settings.series, static_cast<Level>(settings.level));
+    if (frontEnd != nullptr) {
+        frontEndTeller_ = std::make_unique<SideChannelTeller>(*frontEnd);
+        drill.report.addObserver(*frontEndTeller_);
+    }
+    platform::SideChannel* page = frontEnd != nullptr && frontEnd->wantsRecord() ? frontEnd : nullptr;
+    if (store == nullptr && page == nullptr) return;
+    keeper_ = std::make_unique<RecordKeeper>(clock_, std::move(settings), store, page, holdMessages);
+    drill.report.addObserver(*keeper_);
+}
+
+std::string TeacherSide::finish() {
+    if (!keeper_) return {};
+    keeper_->sessionEnded();
+    return keeper_->takeHeldMessage();
+}
+
+}  // namespace drill
