@@ -8,12 +8,6 @@ namespace drill {
 using console::Single;
 using console::Wide;
 
-RightAnswers rightAnswersFor(Single carbonCount, Single familyOffset) {
-    const Wide hydrogenPairs = carbonCount + familyOffset;
-    const Single a((sameNumber(hydrogenPairs / 2 - floorOf(hydrogenPairs / 2), 0)) ? 1.0 : 2.0);
-    return {a, Single(hydrogenPairs * a / 2), Single(a * carbonCount), Single(hydrogenPairs * a)};
-}
-
 Coefficients rightCoefficients(int carbonCount, int familyOffset) {
     const RightAnswers right = rightAnswersFor(Single(Wide{static_cast<double>(carbonCount)}),
                                                Single(Wide{static_cast<double>(familyOffset)}));

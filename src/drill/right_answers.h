@@ -17,7 +17,11 @@ struct RightAnswers {
     console::Single c;
     console::Single d;
 };
-RightAnswers rightAnswersFor(console::Single carbonCount, console::Single familyOffset);
+inline RightAnswers rightAnswersFor(console::Single carbonCount, console::Single familyOffset) {
+    const console::Wide hydrogenPairs = carbonCount + familyOffset;
+    const console::Single a(sameNumber(hydrogenPairs / 2 - floorOf(hydrogenPairs / 2), 0) ? 1.0 : 2.0);
+    return {a, console::Single(hydrogenPairs * a / 2), console::Single(a * carbonCount), console::Single(hydrogenPairs * a)};
+}
 
 // The smallest whole coefficients of a CxHy + b O2 -> c CO2 + d H2O, as the record and the
 // explanations name them: the right answers when every value is right.

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "drill/json_text.h"
 #include "drill/record/record_csv.h"
 #include "drill/report/side_channel_teller.h"
 
@@ -46,19 +45,18 @@ void RecordKeeper::store(const std::string& rows) {
 
 void RecordKeeper::tellEquation(const EquationRecord& equation) {
     if (page_ == nullptr) return;
-    std::array<std::string, 4> values;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (equation.lastTyped[i]) values[i] = readableNumber(*equation.lastTyped[i]);
+    // The values are numbers' texts, which JSON takes as they are.
+    std::string values;
+    for (const auto& typed : equation.lastTyped) {
+        if (!values.empty()) values += ',';
+        values += typed ? '"' + readableNumber(*typed) + '"' : std::string("null");
     }
     bool refused = false;
     for (const int count : equation.refused) refused = refused || count > 0;
-    page_->notice("equationRecorded", JsonObject()
-                                          .number("number", equation.number)
-                                          .textsOrNull("values", values)
-                                          .boolean("refused", refused)
-                                          .number("seconds", equation.duration.count() / 1000)
-                                          .boolean("solved", equation.solved)
-                                          .done());
+    page_->notice("equationRecorded", "{\"number\":" + std::to_string(equation.number) + ",\"values\":[" + values +
+                                          "],\"refused\":" + (refused ? "true" : "false") +
+                                          ",\"seconds\":" + std::to_string(equation.duration.count() / 1000) +
+                                          ",\"solved\":" + (equation.solved ? "true" : "false") + "}");
 }
 
 void RecordKeeper::equationShown(int number, int carbonCount, int familyOffset) {

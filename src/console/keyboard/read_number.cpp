@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 
 #include "console/failure/error_codes.h"
 #include "console/failure/message_table.h"
@@ -70,19 +69,6 @@ void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_vie
 }
 
 
-// The prompt, the line as the editor takes it, and what it holds; the line's text, for the
-// listener, when it is refused. Out of line, so that the line read in one go keeps a small frame.
-[[gnu::noinline]] ParseOutcome editedNumber(TextScreen& screen, KeySource& keys, std::string_view prompt,
-                                            std::string& refusedText) {
-    writePrompt(screen, prompt);
-    EntryLine line;
-    editLine(screen, keys, line);
-    screen.newLine();
-    const ParseOutcome outcome = parseNumber(line.text.view());
-    if (outcome.kind != ParseOutcome::Kind::value) refusedText = line.text.view();
-    return outcome;
-}
-
 // The error of an overflow or a type mismatch, then "Redo from start", under the line; the
 // listener told.
 [[gnu::noinline, gnu::cold]] void refuseLine(TextScreen& screen, ParseOutcome::Kind why, std::string_view typed,
@@ -97,22 +83,34 @@ void writeTypedLine(TextScreen& screen, std::string_view prompt, std::string_vie
     if (listener != nullptr) listener->lineRefused(typed, why);
 }
 
+// The prompt, the line as the editor takes it, and what it holds, refused here when it is not a
+// number. Out of line, so that the line read in one go keeps a small frame.
+[[gnu::noinline]] ParseOutcome editedNumber(TextScreen& screen, KeySource& keys, std::string_view prompt,
+                                            EntryListener* listener) {
+    writePrompt(screen, prompt);
+    EntryLine line;
+    editLine(screen, keys, line);
+    screen.newLine();
+    const ParseOutcome outcome = parseNumber(line.text.view());
+    if (outcome.kind != ParseOutcome::Kind::value) refuseLine(screen, outcome.kind, line.text.view(), listener);
+    return outcome;
+}
+
 }  // namespace
 
 Single readNumber(TextScreen& screen, KeySource& keys, std::string_view prompt, EntryListener* listener) {
     for (;;) {
-        std::string refusedText;
         ParseOutcome outcome;
         if (const std::optional<std::string_view> typed = typedLineInBuffer(screen, keys)) {
             writeTypedLine(screen, prompt, *typed);
             outcome = parseNumber(*typed);
-            if (outcome.kind != ParseOutcome::Kind::value) refusedText = *typed;
+            // Refused before the line leaves the buffer, which it is read from.
+            if (outcome.kind != ParseOutcome::Kind::value) refuseLine(screen, outcome.kind, *typed, listener);
             keys.skipTypedLine(*typed);
         } else {
-            outcome = editedNumber(screen, keys, prompt, refusedText);
+            outcome = editedNumber(screen, keys, prompt, listener);
         }
         if (outcome.kind == ParseOutcome::Kind::value) return outcome.value;
-        refuseLine(screen, outcome.kind, refusedText, listener);
     }
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace console::platform {
@@ -15,7 +14,7 @@ public:
     virtual ~SideChannel() = default;
 
     // What the screen means now, line by line, for a screen reader; a line may be empty.
-    virtual void meaningChanged(std::span<const std::string> /*lines*/) {}
+    virtual void meaningChanged(std::span<const std::string_view> /*lines*/) {}
     // True while the program waits for any key, when a tap on the screen may answer it.
     virtual void waitingForAnyKey(bool /*waiting*/) {}
 

@@ -80,9 +80,9 @@ bool runAttempt(Drill& drill, QuizState& state) {
             screen.printLine(entryRowBlank);
             AnswerSlot& slot = state.slots[index];
             if (!isOpen(slot)) continue;
-            screen.locate(entryRow, 1);
             report.coefficientAsked(index);
-            slot.enteredValue = readNumber(screen, drill.console.keys, slot.prompt, &report);
+            screen.locate(entryRow, 1);
+            slot.enteredValue = readNumber(screen, drill.console.keys, slot.prompt, &report.entryListener());
             report.valueTyped(index, slot.enteredValue);
             showNumberIn(slot);
             state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);  // drawSlots, in line

@@ -129,15 +129,15 @@ void DrillReport::showMessage(std::string_view text) {
     tellMeaning();
 }
 
-void DrillReport::lineRefused(std::string_view /*typed*/, ParseOutcome::Kind why) {
-    if (!listening_) return;
+void DrillReport::RefusedLines::lineRefused(std::string_view /*typed*/, ParseOutcome::Kind why) {
+    if (!report_.listening_) return;
     const std::string_view redo = messageText(messages::redoFromStart);
     if (why == ParseOutcome::Kind::refused) {
-        showMessage(redo);
+        report_.showMessage(redo);
         return;
     }
     const std::uint16_t error = why == ParseOutcome::Kind::overflow ? errors::overflow : errors::typeMismatch;
-    showMessage(std::string(statementErrorMessage(error)) + ". " + std::string(redo));
+    report_.showMessage(std::string(statementErrorMessage(error)) + ". " + std::string(redo));
 }
 
 void DrillReport::stopReported(std::uint16_t /*code*/, std::string_view line) {

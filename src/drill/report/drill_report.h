@@ -23,10 +23,15 @@ std::string readableNumber(console::Single value);
 // What the drill tells beside the grid: what happens, for the teacher's record, and what its
 // screen means, for screen readers, passed on to the observers added. It never touches the screen
 // nor the transcript. While nobody listens every call is one test, so the quiz calls it freely;
-// the work is done out of line. The entry line and the frame's stop tell it of their messages.
-// Slots are numbered a = 0, b = 1, c = 2, d = 3; texts are code page 437, as the grid's.
-class DrillReport final : public console::EntryListener, public console::StopListener {
+// the work is done out of line. The frame's stop and the entry line (through entryListener()) tell
+// it of their messages. Slots are numbered a = 0, b = 1, c = 2, d = 3; texts are code page 437, as
+// the grid's.
+class DrillReport final : public console::StopListener {
 public:
+    DrillReport() = default;
+    DrillReport(const DrillReport&) = delete;
+    DrillReport& operator=(const DrillReport&) = delete;
+
     // The observer must outlive the report's use. Room for a front end's, the teacher's record
     // and a test's; one more is not told.
     void addObserver(DrillObserver& observer);
@@ -65,8 +70,9 @@ public:
         if (listening_) tellWaitingForAnyKey(waiting);
     }
 
-    // From the entry line: "Redo from start", after the error of an overflow or a type mismatch.
-    void lineRefused(std::string_view typed, console::ParseOutcome::Kind why) override;
+    // What readNumber tells of the lines it refuses: "Redo from start", after the error of an
+    // overflow or a type mismatch.
+    console::EntryListener& entryListener() { return entryListener_; }
     // From the frame's stop: a report or "*Break*", the key prompt, the stop itself (once, before
     // the key prompt, wherever the program is).
     void stopReported(std::uint16_t code, std::string_view line) override;
@@ -86,6 +92,15 @@ private:
                                                        const std::array<console::Single, 4>& values);
     [[gnu::noinline, gnu::cold]] void tellEquationSolved();
     [[gnu::noinline, gnu::cold]] void tellWaitingForAnyKey(bool waiting);
+
+    class RefusedLines final : public console::EntryListener {
+    public:
+        explicit RefusedLines(DrillReport& report) : report_(report) {}
+        void lineRefused(std::string_view typed, console::ParseOutcome::Kind why) override;
+
+    private:
+        DrillReport& report_;
+    };
 
     // A message written under the prompt or at the stop.
     void showMessage(std::string_view text);
@@ -107,6 +122,7 @@ private:
     std::string compound_;                  // "C8H18", once an equation is drawn
     std::string equationNumber_;            // as row 1 shows it
     std::array<std::string, 4> known_;      // the value of each slot the checks accepted, or empty
+    RefusedLines entryListener_{*this};
 };
 
 }  // namespace drill

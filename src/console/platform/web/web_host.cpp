@@ -56,7 +56,7 @@ namespace {
 
 class PageSideChannel final : public SideChannel {
 public:
-    void meaningChanged(std::span<const std::string> lines) override {
+    void meaningChanged(std::span<const std::string_view> lines) override {
         std::string text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) text += '\n';
@@ -173,7 +173,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int combustionKeyDown(int modifiers) {
     const char* code = pageKeyText[0];
     const char* key = pageKeyText[1];
     using namespace console::platform;
-    const std::optional<machine::BiosKey> pair = biosKeyForBrowserKey(BrowserKey{
+    const std::optional<console::machine::BiosKey> pair = biosKeyForBrowserKey(BrowserKey{
         code, key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
     if (!pair) return 0;
     if (active != nullptr) active->pageKeys.push_back(*pair);
