@@ -21,52 +21,7 @@ CommandLine mistake(std::string text) {
     return commandLine;
 }
 
-// An argument as the message shows it: control characters (C0, DEL and C1) and bytes that are not
-// UTF-8 as C escapes, so that no argument can break the line or send a sequence to the terminal.
-std::string printable(std::string_view text) {
-    std::string shown;
-    const auto escapeByte = [&](unsigned char byte) {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        shown += "\\x";
-        shown += digits[byte >> 4];
-        shown += digits[byte & 0x0F];
-    };
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.front());
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += static_cast<char>(byte);
-            text.remove_prefix(1);
-            continue;
-        }
-        if (byte < 0x80) {
-            switch (byte) {
-                case '\a': shown += "\\a"; break;
-                case '\b': shown += "\\b"; break;
-                case '\t': shown += "\\t"; break;
-                case '\n': shown += "\\n"; break;
-                case '\v': shown += "\\v"; break;
-                case '\f': shown += "\\f"; break;
-                case '\r': shown += "\\r"; break;
-                case 0x1B: shown += "\\e"; break;
-                default: escapeByte(byte); break;
-            }
-            text.remove_prefix(1);
-            continue;
-        }
-        const std::size_t length = console::platform::utf8CharacterLength(text);
-        const bool c1Control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-        if (length == 0 || c1Control) {
-            for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) escapeByte(static_cast<unsigned char>(text[i]));
-            text.remove_prefix(std::max<std::size_t>(length, 1));
-            continue;
-        }
-        shown += text.substr(0, length);
-        text.remove_prefix(length);
-    }
-    return shown;
-}
-
-std::string quoted(std::string_view text) { return "« " + printable(text) + " »"; }
+std::string quoted(std::string_view text) { return "« " + console::platform::printableText(text) + " »"; }
 
 CommandLine badValue(std::string_view option, std::string_view value, std::string_view expected) {
     return mistake("valeur incorrecte " + quoted(value) + " pour l'option " + quoted(option) + " (" +
