@@ -4,7 +4,10 @@
 # with a window manager (openbox) and without one: full screen covers the display either way, each
 # toggle comes back to the window it left, and at each step PrtSc saves the picture as the window
 # shows it, at its scale and in its shape, which the screen then shows pixel for pixel (PrtSc
-# without a window manager, Alt+Ins under openbox, which takes PrtSc for itself).
+# without a window manager, Alt+Ins under openbox, which takes PrtSc for itself, as the title then
+# says). The title reads as UTF-8 either way, and names the folder of a saved picture; the bell
+# without a sound card writes nothing on standard error. On a 1366 x 768 screen with a panel, the
+# 4:3 shape keeps the window inside the work area.
 #   bash window_toggles.sh path/to/combustion path/to/window_screenshot_check
 set -euo pipefail
 
@@ -15,14 +18,21 @@ if [ -z "${COMBUSTION_IN_XVFB:-}" ]; then
     command -v openbox >/dev/null || { echo "openbox is not installed (apt-get install openbox)" >&2; exit 1; }
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
-    for manager in ${COMBUSTION_WINDOW_MANAGERS:-none openbox}; do
+    for manager in ${COMBUSTION_WINDOW_MANAGERS:-none openbox openbox-1366x768}; do
+        size=1280x1024
+        [ "$manager" = openbox-1366x768 ] && size=1366x768
         mkdir "$work/screen-$manager"
-        COMBUSTION_IN_XVFB=$manager xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/screen-$manager -nolisten tcp" \
+        COMBUSTION_IN_XVFB=$manager xvfb-run -a -s "-screen 0 ${size}x24 -fbdir $work/screen-$manager -nolisten tcp" \
             bash "$0" "$program" "$check" "$work"
     done
     exit
 fi
 manager=$COMBUSTION_IN_XVFB
+small_screen=
+if [ "$manager" = openbox-1366x768 ]; then
+    manager=openbox
+    small_screen=yes
+fi
 work="$3"
 screen_file="$work/screen-$manager/Xvfb_screen0"
 rm -rf "$work/pictures" && mkdir "$work/pictures"
@@ -40,6 +50,17 @@ if [ "$manager" = openbox ]; then
     pids+=($!)
     for _ in $(seq 50); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+fi
+if [ -n "$small_screen" ]; then
+    # A panel along the bottom, 40 pixels high, which the desktop's work area leaves out.
+    xmessage -geometry 1366x40+0+728 -name panel panel >/dev/null 2>&1 &
+    pids+=($!)
+    panel=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -1) || fail "no panel appeared"
+    xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1365"
+    for _ in $(seq 50); do
+        xprop -root _NET_WORKAREA | grep -q '= 0, 0, 1366, 728' && break
         sleep 0.1
     done
 fi
@@ -100,12 +121,52 @@ saved_as_shown() {
     fail "$2: the window differs from $picture"
 }
 
+# The title as a desktop reads it, in UTF-8 and in the older encodings; under openbox, which
+# takes PrtSc, it says that Alt+Ins saves the picture.
+title="Combustion — équations de combustion"
+[ "$manager" = openbox ] && title="$title — Alt+Inser enregistre l'image"
+utf8_title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+for _ in $(seq 50); do
+    [ "$(utf8_title)" = "$title" ] && break
+    sleep 0.1
+done
+[ "$(utf8_title)" = "$title" ] || fail "the title reads $(xprop -id "$window" _NET_WM_NAME)"
+[ "$(LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME)" = "WM_NAME(COMPOUND_TEXT) = \"$title\"" ] ||
+    fail "the older title reads $(xprop -id "$window" WM_NAME)"
+
+if [ -n "$small_screen" ]; then
+    # A 960 x 600 window on 1366 x 768 less the panel: in the 4:3 shape it would be 120 pixels
+    # taller, more than the work area holds: it takes what the work area gives, frame included.
+    await_size 960x600 "the first window"
+    xdotool key alt+BackSpace
+    for _ in $(seq 50); do
+        [ "$(geometry | cut -d, -f4)" != 600 ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    IFS=, read -r x y w h <<<"$(geometry)"
+    frame=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    IFS=', ' read -r _ _ frame_top frame_bottom <<<"$frame"
+    [ "$h" -gt 600 ] && [ "$((y - ${frame_top:-0}))" -ge 0 ] && [ "$((y + h + ${frame_bottom:-0}))" -le 728 ] ||
+        fail "4:3 on a small screen: the window stands at $x,$y,$w,$h (frame $frame), past the work area"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    kill "${pids[@]}" 2>/dev/null || true
+    echo "window toggles (openbox, 1366 x 768 with a panel): 4:3 keeps the window inside the work area"
+    exit 0
+fi
+
 # The pointer in the screen's corner, left out of the comparisons: outside the window until it
 # covers the screen.
 xdotool mousemove 1279 1023
 sleep 0.5
 await_size 960x600 "the first window"
 saved_as_shown 960x600 "the first window"
+# The title names the picture and its folder, by its whole path.
+case "$(utf8_title)" in
+    "Combustion — image combustion-"*".png enregistrée dans $(pwd -P)") ;;
+    *) fail "after PrtSc the title reads $(utf8_title)" ;;
+esac
 
 # Full screen, 4:3 there, back to a window (in 4:3: the factor it had), square again.
 xdotool key alt+Return
@@ -133,6 +194,12 @@ xdotool key alt+BackSpace
 await_size 960x600 "back to square pixels"
 saved_as_shown 960x600 "back to square pixels"
 
+# Into an equation, where Up rings the bell: with no sound card, a flash and no word on standard
+# error.
+xdotool key space
+sleep 0.5
+xdotool key Up
+sleep 1
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 [ ! -s "$work/errors" ] || fail "standard error got: $(cat "$work/errors")"

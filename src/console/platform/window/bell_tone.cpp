@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/platform/window/bell_tone.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "console/machine/bell.h"
@@ -12,6 +15,20 @@ namespace console::platform {
 namespace {
 
 constexpr int audioRate = 22050;
+
+extern "C" void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes why it cannot play on standard error, into the terminal the program was
+// started from: eight lines where there is no sound card. SDL opens the same copy of the library,
+// so its messages are given a handler that says nothing before SDL starts the sound; the library
+// stays open, with the handler, for the rest of the process. Without ALSA there is nothing to do.
+void silenceAlsa() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    const auto setHandler = std::bit_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(sayNothing);
+}
 
 }  // namespace
 
@@ -45,6 +62,7 @@ bool BellTone::open() {
     if (device_ != 0) return true;
     if (tried_) return false;
     tried_ = true;
+    silenceAlsa();
     if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = audioRate;

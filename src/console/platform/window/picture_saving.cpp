@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
+#include "console/platform/utf8.h"
 #include "console/platform/window/picture_png.h"
 #include "console/platform/window/window_layout.h"
 
@@ -42,11 +44,13 @@ std::string picturesFolder() {
     return home;
 }
 
-// Which of `from` rows (or columns) shows at `to` of `count`, as SDL's nearest-pixel scaling picks
-// it: the one under the middle of the target, in 16.16 fixed point.
-int nearestSource(int to, int count, int from) {
-    const std::uint64_t step = (std::uint64_t{static_cast<unsigned>(from)} << 16) / static_cast<unsigned>(count);
-    return static_cast<int>((step / 2 + step * static_cast<unsigned>(to)) >> 16);
+std::string currentFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > 1'000'000) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 // A new file of that name, never through a link nor over what is there; -1 with errno set.
@@ -56,11 +60,10 @@ int createNewFile(const std::string& path) {
 
 }  // namespace
 
-ScaledPicture scaledPicture(const Picture& picture, int factor, bool fourThirds) {
-    factor = std::max(factor, 1);
+ScaledPicture scaledPicture(const Picture& picture, int width, int height) {
     ScaledPicture scaled;
-    scaled.width = factor * pictureWidth;
-    scaled.height = pictureAreaHeight(factor, fourThirds);
+    scaled.width = std::max(width, 1);
+    scaled.height = std::max(height, 1);
     scaled.pixels.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
     std::vector<int> columns(static_cast<std::size_t>(scaled.width));
     for (int x = 0; x < scaled.width; ++x) columns[static_cast<std::size_t>(x)] = nearestSource(x, scaled.width, pictureWidth);
@@ -72,15 +75,24 @@ ScaledPicture scaledPicture(const Picture& picture, int factor, bool fourThirds)
     return scaled;
 }
 
+ScaledPicture scaledPicture(const Picture& picture, int factor, bool fourThirds) {
+    factor = std::max(factor, 1);
+    return scaledPicture(picture, factor * pictureWidth, pictureAreaHeight(factor, fourThirds));
+}
+
 std::string savePictureFile(const ScaledPicture& picture) {
     const bool here = ::access(".", W_OK) == 0;
-    const std::string folder = here ? "" : picturesFolder() + "/";
+    const std::string pictures = here ? "" : picturesFolder();
+    const std::string folder = here ? "" : pictures + "/";
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    const std::string failed = "Combustion — image non enregistrée dans " + (here ? std::string(".") : folder);
+    // The folder by its whole path, as a pupil finds it in the file manager, escaped as every
+    // message escapes what comes from outside.
+    const std::string shownFolder = printableText(here ? currentFolder() : pictures);
+    const std::string failed = "Combustion — image non enregistrée dans " + shownFolder;
     std::string path = folder + "combustion-" + stamp + ".png";
     int fd = createNewFile(path);
     // Bounded, so that a folder full of those names cannot hold the window.
@@ -95,7 +107,7 @@ std::string savePictureFile(const ScaledPicture& picture) {
         ::unlink(path.c_str());
         return failed;
     }
-    return "Combustion — image enregistrée : " + path;
+    return "Combustion — image " + printableText(path.substr(folder.size())) + " enregistrée dans " + shownFolder;
 }
 
 }  // namespace console::platform

@@ -20,7 +20,7 @@ inline constexpr char sdlSoname[] = "libSDL2-2.0.so.0";
 #define COMBUSTION_SDL_FUNCTIONS(X) \
     X(Init) X(InitSubSystem) X(Quit) X(GetError) X(SetHint) X(GetCurrentVideoDriver) \
     X(GetDisplayUsableBounds) X(GetDisplayBounds) X(GetWindowDisplayIndex) X(CreateWindow) X(DestroyWindow) X(GetWindowFlags) X(GetWindowSize) \
-    X(SetWindowSize) X(GetWindowPosition) X(SetWindowPosition) X(RaiseWindow) X(SetWindowMinimumSize) X(SetWindowFullscreen) X(SetWindowTitle) X(SetWindowIcon) \
+    X(SetWindowSize) X(GetWindowBordersSize) X(GetWindowPosition) X(SetWindowPosition) X(RaiseWindow) X(SetWindowMinimumSize) X(SetWindowFullscreen) X(SetWindowTitle) X(SetWindowIcon) \
     X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor) X(RenderClear) \
     X(RenderCopy) X(RenderPresent) X(RenderReadPixels) X(CreateTexture) X(DestroyTexture) X(UpdateTexture) \
     X(SetTextureScaleMode) X(CreateRGBSurfaceWithFormatFrom) X(FreeSurface) \

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -69,6 +70,44 @@ bool windowManagerDoesFullscreen(Display* display) {
     }
     ::dlclose(xlib);
     return does;
+}
+
+// Set by the error handler below when the X server refuses a grab.
+bool grabRefused = false;
+int noteRefusedGrab(Display*, XErrorEvent* error) {
+    if (error->error_code == BadAccess) grabRefused = true;
+    return 0;
+}
+
+// Whether another client, a window manager or a desktop, takes PrtSc for itself (openbox runs its
+// screenshot tool on it): the X server then refuses the same grab to anyone else, and PrtSc never
+// reaches the window. Asked with the copy of Xlib that SDL opened; when it cannot be asked, no.
+bool printScreenTaken(Display* display) {
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return false;
+    const auto keycodeOf = std::bit_cast<decltype(&XKeysymToKeycode)>(::dlsym(xlib, "XKeysymToKeycode"));
+    const auto grabKey = std::bit_cast<decltype(&XGrabKey)>(::dlsym(xlib, "XGrabKey"));
+    const auto ungrabKey = std::bit_cast<decltype(&XUngrabKey)>(::dlsym(xlib, "XUngrabKey"));
+    const auto sync = std::bit_cast<decltype(&XSync)>(::dlsym(xlib, "XSync"));
+    const auto setErrorHandler = std::bit_cast<decltype(&XSetErrorHandler)>(::dlsym(xlib, "XSetErrorHandler"));
+    bool taken = false;
+    if (keycodeOf != nullptr && grabKey != nullptr && ungrabKey != nullptr && sync != nullptr && setErrorHandler != nullptr) {
+        const KeyCode print = keycodeOf(display, XK_Print);
+        if (print != 0) {
+            const Window root = DefaultRootWindow(display);
+            sync(display, False);
+            grabRefused = false;
+            const auto previous = setErrorHandler(noteRefusedGrab);
+            grabKey(display, print, 0, root, False, GrabModeAsync, GrabModeAsync);
+            sync(display, False);
+            taken = grabRefused;
+            if (!taken) ungrabKey(display, print, 0, root);
+            sync(display, False);
+            setErrorHandler(previous);
+        }
+    }
+    ::dlclose(xlib);
+    return taken;
 }
 
 // The display the environment names, when there is one, as the reason no window could open on it.
@@ -180,6 +219,7 @@ std::unique_ptr<WindowHost> openWindowHost(const WindowOptions& options, std::st
     if (sdl().GetWindowWMInfo(state->presenter->window(), &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         state->displayFd = ConnectionNumber(system.info.x11.display);
         state->x11Display = system.info.x11.display;
+        state->presenter->setPrintScreenTaken(printScreenTaken(state->x11Display));
     }
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }
@@ -371,11 +411,12 @@ void WindowHost::State::repeatHeldKey(machine::Pc& pc, Clock::time_point now) {
     }
 }
 
-// At the scale and in the shape the window shows.
+// At the size and in the shape the window shows.
 void WindowHost::State::savePicture(const machine::Pc& pc) {
     Picture picture;
     renderPicture(pc.video, picture);
-    presenter->setTitle(savePictureFile(scaledPicture(picture, presenter->layout().factor, presenter->fourThirds())));
+    const PictureLayout shown = presenter->layout();
+    presenter->setTitle(savePictureFile(scaledPicture(picture, shown.width, shown.height)));
     titleMessageEnds = Clock::now() + titleMessageTime;
 }
 

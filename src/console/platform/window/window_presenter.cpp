@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "console/platform/window/sdl_library.h"
 #include "console/platform/window/window_icon.h"
+#include "console/platform/window/window_title.h"
 
 namespace console::platform {
 
 namespace {
 
 constexpr char windowTitle[] = "Combustion — équations de combustion";
+constexpr char windowTitleWithAltIns[] = "Combustion — équations de combustion — Alt+Inser enregistre l'image";
 
 // The largest whole factor, up to the one asked for, whose window fits the usable desktop.
 int fittingScale(int wanted, bool fourThirds) {
@@ -39,6 +42,8 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(const WindowOptions& opti
         return nullptr;
     }
     sdl().SetWindowMinimumSize(presenter->window_, pictureWidth, pictureHeight);
+    // Created in the C locale, the title is set again as UTF-8.
+    setWindowTitle(presenter->window_, windowTitle);
     setWindowIcon(presenter->window_);
     presenter->renderer_ = sdl().CreateRenderer(presenter->window_, -1, 0);
     if (presenter->renderer_ == nullptr) {
@@ -103,7 +108,7 @@ bool WindowPresenter::fullscreen() const {
     return coversDisplay_ || (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-SDL_Point WindowPresenter::windowSizeAt(int factor, bool fourThirds) const {
+SDL_Point WindowPresenter::windowSizeAt(double scale, bool fourThirds) const {
     int windowWidth = 0;
     int windowHeight = 0;
     int drawableWidth = 0;
@@ -113,8 +118,42 @@ SDL_Point WindowPresenter::windowSizeAt(int factor, bool fourThirds) const {
     if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) == 0 && drawableWidth > 0) {
         pointsPerPixel = static_cast<double>(windowWidth) / drawableWidth;
     }
-    return SDL_Point{static_cast<int>(std::lround(factor * pictureWidth * pointsPerPixel)),
-                     static_cast<int>(std::lround(pictureAreaHeight(factor, fourThirds) * pointsPerPixel))};
+    return SDL_Point{static_cast<int>(std::lround(scale * pictureWidth * pointsPerPixel)),
+                     static_cast<int>(std::lround(scale * pictureAreaHeight(1, fourThirds) * pointsPerPixel))};
+}
+
+double WindowPresenter::shownScale() const { return static_cast<double>(layout().width) / pictureWidth; }
+
+void WindowPresenter::resizeWithinWorkArea(double scale, bool fourThirds) {
+    SDL_Point size = windowSizeAt(scale, fourThirds);
+    SDL_Rect area{};
+    const int index = sdl().GetWindowDisplayIndex(window_);
+    if (sdl().GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        sdl().SetWindowSize(window_, size.x, size.y);
+        return;
+    }
+    // The frame a window manager adds stands in the work area too.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (sdl().GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        area = SDL_Rect{area.x + left, area.y + top, std::max(1, area.w - left - right), std::max(1, area.h - top - bottom)};
+    }
+    if (size.x > area.w || size.y > area.h) {
+        // The largest picture the area takes, by the window's own rule, in the window's units.
+        const SDL_Point unit = windowSizeAt(1, fourThirds);
+        const double pointsPerPixel = static_cast<double>(unit.x) / pictureWidth;
+        const PictureLayout fits = pictureLayout(static_cast<int>(area.w / pointsPerPixel),
+                                                 static_cast<int>(area.h / pointsPerPixel), fourThirds);
+        size = windowSizeAt(std::min(scale, static_cast<double>(fits.width) / pictureWidth), fourThirds);
+    }
+    sdl().SetWindowSize(window_, size.x, size.y);
+    SDL_Point at{};
+    sdl().GetWindowPosition(window_, &at.x, &at.y);
+    const SDL_Point inside{std::clamp(at.x, area.x, std::max(area.x, area.x + area.w - size.x)),
+                           std::clamp(at.y, area.y, std::max(area.y, area.y + area.h - size.y))};
+    if (inside.x != at.x || inside.y != at.y) sdl().SetWindowPosition(window_, inside.x, inside.y);
 }
 
 void WindowPresenter::toggleFullscreen() {
@@ -123,7 +162,7 @@ void WindowPresenter::toggleFullscreen() {
         Windowed before;
         sdl().GetWindowPosition(window_, &before.position.x, &before.position.y);
         sdl().GetWindowSize(window_, &before.size.x, &before.size.y);
-        before.factor = layout().factor;
+        before.scale = shownScale();
         before.fourThirds = fourThirds_;
         windowed_ = before;
         if (fullscreenByWindowManager_) {
@@ -143,12 +182,15 @@ void WindowPresenter::toggleFullscreen() {
     coversDisplay_ = false;
     if (!coveredDisplay) sdl().SetWindowFullscreen(window_, 0);
     if (!windowed_) return;
-    // The window it left; at the factor it showed, in the other shape if that changed meanwhile.
-    const SDL_Point size = windowed_->fourThirds == fourThirds_ ? windowed_->size
-                                                                : windowSizeAt(windowed_->factor, fourThirds_);
-    sdl().SetWindowSize(window_, size.x, size.y);
+    // The window it left; at the scale it showed, in the other shape if that changed meanwhile,
+    // inside the work area.
     // A window manager puts the window back where it was.
     if (coveredDisplay) sdl().SetWindowPosition(window_, windowed_->position.x, windowed_->position.y);
+    if (windowed_->fourThirds == fourThirds_) {
+        sdl().SetWindowSize(window_, windowed_->size.x, windowed_->size.y);
+    } else {
+        resizeWithinWorkArea(windowed_->scale, fourThirds_);
+    }
     windowed_.reset();
 }
 
@@ -162,11 +204,18 @@ void WindowPresenter::toggleAspect() {
     int drawableHeight = 0;
     if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0) return;
     const PictureLayout shown = pictureLayout(drawableWidth, drawableHeight, !fourThirds_);
-    const SDL_Point size = windowSizeAt(shown.factor, fourThirds_);
-    sdl().SetWindowSize(window_, size.x, size.y);
+    resizeWithinWorkArea(static_cast<double>(shown.width) / pictureWidth, fourThirds_);
 }
 
-void WindowPresenter::setTitle(const std::string& utf8) { sdl().SetWindowTitle(window_, utf8.empty() ? windowTitle : utf8.c_str()); }
+void WindowPresenter::setTitle(const std::string& utf8) {
+    const char* own = printScreenTaken_ ? windowTitleWithAltIns : windowTitle;
+    setWindowTitle(window_, utf8.empty() ? own : utf8.c_str());
+}
+
+void WindowPresenter::setPrintScreenTaken(bool taken) {
+    printScreenTaken_ = taken;
+    setTitle({});
+}
 
 std::vector<std::uint32_t> WindowPresenter::readFrame(int& width, int& height) const {
     width = 0;

@@ -20,8 +20,8 @@ struct WindowOptions {
     bool fourThirds = false;  // the picture in a 4:3 shape rather than with square pixels
 };
 
-// The window and what it shows: the picture scaled by a whole factor, nearest-pixel, centred in
-// a letterbox of the border colour. SDL's video subsystem must be up while it exists.
+// The window and what it shows: the picture scaled as pictureLayout() says, nearest-pixel,
+// centred in a letterbox of the border colour. SDL's video subsystem must be up while it exists.
 class WindowPresenter {
 public:
     static std::unique_ptr<WindowPresenter> open(const WindowOptions& options, std::string& error);
@@ -46,7 +46,11 @@ public:
     void setFullscreenByWindowManager(bool byWindowManager) { fullscreenByWindowManager_ = byWindowManager; }
     bool fullscreen() const;
     bool fourThirds() const { return fourThirds_; }
+    // A message in the title bar, UTF-8; empty for the window's own title.
     void setTitle(const std::string& utf8);
+    // Where the desktop takes PrtSc for itself, the window's own title says that Alt+Ins saves
+    // the picture.
+    void setPrintScreenTaken(bool taken);
 
     // The picture of the last frame.
     const Picture& picture() const { return picture_; }
@@ -58,14 +62,20 @@ public:
 
 private:
     WindowPresenter() = default;
-    // The window's size in its own units (points, on HiDPI screens) for the picture at `factor`.
-    SDL_Point windowSizeAt(int factor, bool fourThirds) const;
+    // The window's size in its own units (points, on HiDPI screens) for the picture at `scale`
+    // device pixels per pixel.
+    SDL_Point windowSizeAt(double scale, bool fourThirds) const;
+    // The picture's scale as the window shows it now.
+    double shownScale() const;
+    // The window resized for the picture at `scale` in that shape, and moved if need be, inside
+    // the display's work area (the desktop less its panels), smaller if it must.
+    void resizeWithinWorkArea(double scale, bool fourThirds);
 
     // The window as full screen found it, to come back to.
     struct Windowed {
         SDL_Point position{};
         SDL_Point size{};
-        int factor = 1;
+        double scale = 1;
         bool fourThirds = false;
     };
 
@@ -73,6 +83,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fourThirds_ = false;
+    bool printScreenTaken_ = false;
     bool fullscreenByWindowManager_ = true;
     bool coversDisplay_ = false;  // full screen by its own size and place
     std::optional<Windowed> windowed_;

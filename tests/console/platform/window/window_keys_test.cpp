@@ -95,7 +95,8 @@ TEST(WindowKeysTest, TextBecomesCodePage437Characters) {
     }
 }
 
-TEST(WindowLayoutTest, TheLargestWholeFactorThatFitsCentred) {
+// A whole factor where it keeps 80 % of the largest fit, else the largest fit (factor 0); centred.
+TEST(WindowLayoutTest, AWholeFactorWhereItKeepsFourFifthsElseTheLargestFit) {
     struct Case {
         int width, height;
         bool fourThirds;
@@ -106,10 +107,19 @@ TEST(WindowLayoutTest, TheLargestWholeFactorThatFitsCentred) {
         {1920, 1200, false, {6, 0, 0, 1920, 1200}},  // a HiDPI window of 960 x 600 points
         {1000, 700, false, {3, 20, 50, 960, 600}},
         {1280, 600, false, {3, 160, 0, 960, 600}},
-        {100, 100, false, {1, -110, -50, 320, 200}},  // too small: the factor stays 1
         {960, 720, true, {3, 0, 0, 960, 720}},
         {1920, 1080, true, {4, 320, 60, 1280, 960}},
         {1920, 1080, false, {5, 160, 40, 1600, 1000}},
+        {1600, 1000, false, {5, 0, 0, 1600, 1000}},
+        // Factor 1 would keep 64 %, 2 would keep 71 %: the largest fit, by the width, by the height.
+        {500, 400, false, {0, 0, 44, 500, 312}},
+        {1100, 560, false, {0, 102, 0, 896, 560}},
+        // Exactly 80 % (1 of 1.25): the whole factor; a pixel more, the largest fit.
+        {400, 250, false, {1, 40, 25, 320, 200}},
+        {401, 251, false, {0, 0, 0, 401, 250}},
+        // Smaller than the picture: the whole picture, smaller.
+        {100, 100, false, {0, 0, 19, 100, 62}},
+        {320, 200, true, {0, 27, 0, 266, 200}},
     };
     for (const Case& c : cases) {
         const PictureLayout got = pictureLayout(c.width, c.height, c.fourThirds);

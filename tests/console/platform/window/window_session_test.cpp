@@ -327,7 +327,11 @@ TEST_F(WindowSession, PrintScreenSavesThePictureAsShownInANewFile) {
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{960, 600}, {960, 720}}));
     EXPECT_EQ(differences[0], "") << "at three times its size";
     EXPECT_EQ(differences[1], "") << "in the 4:3 shape";
-    for (const std::string& title : titles) EXPECT_NE(title.find("image enregistrée : combustion-20"), std::string::npos) << title;
+    // The title names the file and its folder, by its whole path.
+    for (const std::string& title : titles) {
+        EXPECT_EQ(title.rfind("Combustion — image combustion-20", 0), 0u) << title;
+        EXPECT_NE(title.find(".png enregistrée dans " + fs::canonical(folder).string()), std::string::npos) << title;
+    }
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.is_symlink() || entry.is_directory()) continue;
@@ -515,3 +519,40 @@ TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndStops) {
 }
 
 }  // namespace
+
+// A window of any size: the picture at a whole factor where that keeps 80 % of the largest fit,
+// else at that largest fit, nearest pixel as the layout says; PrtSc saves it at that size.
+TEST_F(WindowSession, AnyWindowSizeShowsThePictureByTheLayoutsRule) {
+    setScreenMode(program_->console.screen, 1);
+    setColor(program_->console.screen, 15, 0);
+    // Glyphs, whose one-pixel strokes show any row or column misplaced.
+    for (int r = 1; r <= 24; ++r) {
+        program_->console.screen.locate(r, 1);
+        program_->console.screen.printInline("Combustion 0123456789 #%&@$ ilj|=+*/<>");
+    }
+    struct Case {
+        int width, height;
+        int factor;
+    };
+    for (const Case c : {Case{500, 400, 0}, Case{1100, 560, 0}, Case{1000, 700, 3}}) {
+        SDL_SetWindowSize(window_->presenter().window(), c.width, c.height);
+        SDL_PumpEvents();
+        window_->presenter().invalidate();
+        window_->present(*pc_);
+        EXPECT_EQ(window_->presenter().layout().factor, c.factor) << c.width << "x" << c.height;
+        EXPECT_EQ(frameDifference(), "") << c.width << "x" << c.height;
+        const platform::PictureLayout shown = window_->presenter().layout();
+        const platform::ScaledPicture saved = platform::scaledPicture(window_->presenter().picture(), shown.width, shown.height);
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint32_t> frame = window_->presenter().readFrame(width, height);
+        int differing = 0;
+        for (int y = 0; y < saved.height; ++y) {
+            for (int x = 0; x < saved.width; ++x) {
+                differing += saved.pixels[static_cast<std::size_t>(y * saved.width + x)] !=
+                             frame[static_cast<std::size_t>((shown.y + y) * width + shown.x + x)];
+            }
+        }
+        EXPECT_EQ(differing, 0) << "the saved picture against the window, " << c.width << "x" << c.height;
+    }
+}
