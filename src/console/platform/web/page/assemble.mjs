@@ -6,7 +6,10 @@
 // - combustion.html, the whole page in one file (the module in base64), for a USB stick or a mail:
 //   no manifest, no service worker; beside the build's folders and in the site's folder;
 // - the folder for a learning platform, which serves the page itself: the page, the program and
-//   the page's icon, with no manifest and no service worker (a page without a manifest registers none).
+//   the page's icon, with no manifest and no service worker (a page without a manifest registers none);
+// - beside the pupils' page in the web server's folder, the teacher's class page (classe.html, its
+//   style and scripts as files of their own): the service worker does not keep it, since it is not
+//   the pupils', and it needs no network anyway.
 // The page names the program's version (@PROJECT_VERSION@ in index.html), as its source archive does.
 // Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION PLATFORM_FOLDER
 import { createHash } from 'node:crypto';
@@ -74,6 +77,8 @@ files['service-worker.js'] = Buffer.from(workerSource
 
 mkdirSync(site, { recursive: true });
 for (const [name, bytes] of Object.entries(files)) writeFileSync(join(site, name), bytes);
+writeFileSync(join(site, 'classe.html'), text(join(sources, 'classe.html')).replaceAll('@PROJECT_VERSION@', projectVersion));
+for (const name of ['classe.css', 'classe_records.js', 'classe.js']) writeFileSync(join(site, name), readFileSync(join(sources, name)));
 
 const withoutManifest = replaceOnce(withPageScript, '<link rel="manifest" href="combustion.webmanifest">\n', '');
 mkdirSync(platformFolder, { recursive: true });
