@@ -316,6 +316,15 @@ test('the reader\'s edge cases: line ends, quotes, dates, and rows it cannot rea
   for (const [text, why] of refused) {
     assert.ok((await page.evaluate((t) => classRecords.readRecord('f.csv', t), text)).refused.includes(why), why);
   }
+
+  // An earlier copy of a record, taken while the pupil was still on an equation, and the later
+  // one, whose dates a spreadsheet cut to the minute: the equation once, solved, to the second.
+  const early = `\uFEFF${header}\r\n${row('2027-01-05 10:00:09', 'Léa', ';2;C3H8;3;8;;;;;0;1;0;0;1;20;non')}\r\n`;
+  const later = `${header}\n${row('05/01/2027 10:00', 'Léa', ';2;C3H8;3;8;1;5;3;4;0;1;0;0;2;45;oui')}\n`;
+  for (const order of [[early, later], [later, early]]) {
+    const merged = await page.evaluate((texts) => classRecords.merge(texts.map((t) => classRecords.readRecord('f.csv', t))).rows, order);
+    assert.deepEqual(merged.map((r) => [r.start.text, r.solved, r.seconds, r.fields.a]), [['2027-01-05 10:00:09', true, 45, '1']]);
+  }
   await page.context().close();
 });
 

@@ -224,9 +224,16 @@ var classRecords = (function () {
     return file;
   }
 
+  // Of two copies of one row, the later state of the equation: a record is brought up to date as
+  // the pupil goes on, so an earlier copy may hold it unsolved, or with less time.
+  function later(p, q) {
+    if (p.solved !== q.solved) return p.solved ? p : q;
+    return q.seconds > p.seconds ? q : p;
+  }
+
   // Rows are the same row when their session's start, pupil, equation number and compound agree.
   // A spreadsheet may have dropped the start's seconds: a row without them is the same as any row
-  // of its minute; the row that has them is the one kept.
+  // of its minute, and the start that has them is the one kept.
   function merge(files) {
     var byMinute = {};
     var kept = [];
@@ -250,10 +257,13 @@ var classRecords = (function () {
         }
         repeats += 1;
         file.repeats += 1;
-        if (same[match].start.second === null && row.start.second !== null) {
-          kept[kept.indexOf(same[match])] = row;
-          same[match] = row;
-        }
+        var old = same[match];
+        var chosen = later(old, row);
+        var start = old.start.second === null ? row.start : old.start;
+        if (chosen === old && start === old.start) return;
+        chosen = Object.assign({}, chosen, { start: start });
+        kept[kept.indexOf(old)] = chosen;
+        same[match] = chosen;
       });
     });
     var collator = new Intl.Collator('fr', { sensitivity: 'base', numeric: true });
