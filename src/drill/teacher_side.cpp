@@ -14,14 +14,17 @@ RecordKeeper::RecordKeeper(platform::Clock& clock, SessionSettings settings, pla
                            platform::SideChannel* page, bool holdMessages)
     : record_(clock, std::move(settings)), store_(store), page_(page), holdMessages_(holdMessages) {}
 
-std::string RecordKeeper::rowsAsStopped() const {
-    std::string rows = solvedRows_;
-    if (const auto equation = record_.unfinished()) rows += recordRow(record_, *equation);
-    return rows;
+std::string RecordKeeper::rowsAsStopped() const { return solvedRows_ + unfinishedRow(); }
+
+std::string RecordKeeper::unfinishedRow() const {
+    const auto equation = record_.unfinished();
+    return equation ? recordRow(record_, *equation) : std::string();
 }
 
+// Only the equation on the screen: the solved ones are in the store already, so that the cost of
+// every event is that of one row.
 void RecordKeeper::keepForSignal() {
-    if (store_ != nullptr) store_->keepForSignal(rowsAsStopped());
+    if (store_ != nullptr) store_->keepForSignal(unfinishedRow());
 }
 
 void RecordKeeper::showRecord() {
@@ -34,7 +37,7 @@ void RecordKeeper::showRecord() {
 
 void RecordKeeper::store(const std::string& rows) {
     if (store_ == nullptr) return;
-    const auto message = store_->update(rows);
+    const auto message = store_->add(rows);
     if (!message) return;
     if (holdMessages_) {
         heldMessage_ = *message;
@@ -80,8 +83,10 @@ void RecordKeeper::equationSolved() {
     if (record_.ended() || record_.equations().empty() || record_.equations().back().solved) return;
     record_.equationSolved();
     const EquationRecord& solved = record_.equations().back();
-    solvedRows_ += recordRow(record_, solved);
-    store(solvedRows_);
+    const std::string row = recordRow(record_, solved);
+    // Kept whole only for a front end that shows the record.
+    if (page_ != nullptr) solvedRows_ += row;
+    store(row);
     showRecord();
     tellEquation(solved);
 }
@@ -89,7 +94,7 @@ void RecordKeeper::equationSolved() {
 void RecordKeeper::sessionEnded() {
     if (record_.ended()) return;
     record_.sessionEnded();
-    store(rowsAsStopped());
+    store(unfinishedRow());
     showRecord();
     if (const auto unfinished = record_.unfinished()) tellEquation(*unfinished);
 }

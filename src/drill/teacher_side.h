@@ -41,6 +41,8 @@ public:
 private:
     // This session's rows, the equation on the screen as a stop now would leave it.
     std::string rowsAsStopped() const;
+    // The equation on the screen's row as a stop now would leave it; empty when there is none.
+    std::string unfinishedRow() const;
     void keepForSignal();
     void showRecord();
     void store(const std::string& rows);
@@ -51,7 +53,7 @@ private:
     console::platform::SideChannel* page_;
     bool holdMessages_;
     std::string heldMessage_;
-    std::string solvedRows_;  // the rows of the solved equations, which no longer change
+    std::string solvedRows_;  // the rows of the solved equations, for a page that shows them
     std::string shownRows_;   // what the page was last told
 };
 

@@ -23,8 +23,8 @@ using namespace console;
 using namespace drill;
 
 struct FakeStore : platform::RecordStore {
-    std::optional<std::string> update(std::string_view rows) override {
-        updates.emplace_back(rows);
+    std::optional<std::string> add(std::string_view rows) override {
+        added.emplace_back(rows);
         if (!failing) return std::nullopt;
         failing = false;  // as the record file, which tells a failure once
         return "impossible d'écrire le bilan";
@@ -32,7 +32,7 @@ struct FakeStore : platform::RecordStore {
     void keepForSignal(std::string_view rows) override { kept.emplace_back(rows); }
 
     bool failing = false;
-    std::vector<std::string> updates;
+    std::vector<std::string> added;
     std::vector<std::string> kept;
 };
 
@@ -127,14 +127,16 @@ TEST_F(TeacherSideTest, TheRecordCountsWhatThePupilDid) {
     EXPECT_EQ(totals.refused, 2);
     EXPECT_EQ(totals.time, std::chrono::seconds(stopwatch.typed[0] + stopwatch.typed[1] + 1));
 
-    // In the store after each solved equation, and at the stop with the unfinished one.
-    ASSERT_EQ(store.updates.size(), 3u);
-    for (std::size_t i = 0; i < store.updates.size(); ++i) EXPECT_EQ(rowsIn(store.updates[i]), static_cast<int>(i) + 1);
-    EXPECT_EQ(store.updates.back(), recordRows(keeper->record()));
-    EXPECT_TRUE(store.updates[1].ends_with(";oui\r\n"));
-    EXPECT_TRUE(store.updates[2].ends_with(";1;1;non\r\n"));
-    // Ready for a stop by a signal at every step: the third equation shown, then its value typed.
+    // Added to the store row by row: each solved equation's, and at the stop the unfinished one.
+    ASSERT_EQ(store.added.size(), 3u);
+    for (const std::string& rows : store.added) EXPECT_EQ(rowsIn(rows), 1);
+    EXPECT_EQ(store.added[0] + store.added[1] + store.added[2], recordRows(keeper->record()));
+    EXPECT_TRUE(store.added[1].ends_with(";oui\r\n"));
+    EXPECT_TRUE(store.added[2].ends_with(";1;1;non\r\n"));
+    // Ready for a stop by a signal at every step, with the equation on the screen alone: the third
+    // shown, then its value typed.
     ASSERT_GE(store.kept.size(), 2u);
+    for (const std::string& rows : store.kept) EXPECT_LE(rowsIn(rows), 1);
     EXPECT_TRUE(store.kept[store.kept.size() - 2].ends_with(";0;0;non\r\n"));
     EXPECT_TRUE(store.kept.back().ends_with(";1;1;non\r\n"));
     EXPECT_EQ(message, "");
@@ -156,7 +158,7 @@ TEST_F(TeacherSideTest, AStoreThatCannotBeWrittenIsToldOnceAndTheDrillGoesOn) {
     store.failing = true;
     run(&store, nullptr);
     EXPECT_EQ(message, "impossible d'écrire le bilan");
-    EXPECT_EQ(store.updates.size(), 3u) << "tried again at every update";
+    EXPECT_EQ(store.added.size(), 3u) << "tried again at every row";
     EXPECT_EQ(keeper->record().equations().size(), 3u);
 }
 

@@ -19,12 +19,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scripted_quiz.h"
@@ -135,6 +138,16 @@ public:
     // Waits until a signal sent to the program is no longer pending: its handler has run.
     bool awaitSignalTaken(int number, std::chrono::milliseconds limit = 10s) {
         return awaitCondition([&] { return (pendingSignals() & (1ull << (number - 1))) == 0; }, limit);
+    }
+    // Waits until the program runs as itself: until then a signal may meet the leader's
+    // dispositions (SIGHUP ignored).
+    bool awaitProgramStarted(std::chrono::milliseconds limit = 10s) {
+        return awaitCondition([&] {
+            std::ifstream file("/proc/" + std::to_string(program_) + "/comm");
+            std::string name;
+            std::getline(file, name);
+            return name == "combustion";
+        }, limit);
     }
     bool awaitStopped() {
         const bool stopped = awaitCondition([&] { return stopped_; }, 10s);
@@ -661,3 +674,126 @@ TEST(StopPaths, AStopSignalEndsTheProgramEvenWhenNobodyReadsItsOutput) {
 }
 
 }  // namespace
+
+// The rows of a record after `earlier`, each whole (21 fields, CR LF), numbered from 1 with no
+// gap, solved but perhaps the last; the number of rows, or -1 with the failure added.
+int wholeRowsAfter(const std::string& content, const std::string& earlier) {
+    if (!content.starts_with(earlier)) {
+        ADD_FAILURE() << "the earlier sessions are not kept whole:\n" << content;
+        return -1;
+    }
+    int rows = 0;
+    for (std::size_t at = earlier.size(); at < content.size(); ++rows) {
+        const std::size_t end = content.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "a row cut short: " << content.substr(at);
+            return -1;
+        }
+        const std::string row = content.substr(at, end - at);
+        std::vector<std::string> fields;
+        std::istringstream split(row);
+        for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+        if (fields.size() != 21 || fields[6] != std::to_string(rows + 1) ||
+            (fields[20] != "oui" && !(fields[20] == "non" && end + 2 == content.size()))) {
+            ADD_FAILURE() << "row " << rows + 1 << " is not whole or not in order: " << row;
+            return -1;
+        }
+        at = end + 2;
+    }
+    return rows;
+}
+
+// A hundred stops at random moments of a long session that keeps a record after an earlier one:
+// SIGKILL, SIGTERM, SIGHUP and a closed terminal in turn, many of them while a row is being
+// written. Every time the folder holds the record alone, the earlier session's rows whole, then
+// this session's, whole and in order.
+TEST(StopPaths, StopsAtAnyMomentLeaveTheFolderHoldingTheRecordAloneAndWhole) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "combustion-random-stops-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string record = (folder / "bilan.csv").string();
+    const std::vector<std::string> arguments = {"--bilan", record, "--serie", std::to_string(knownSeries)};
+    const std::string longSession = scripted_quiz::scriptedSession(40, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input;
+    // The earlier session: two equations, then the end of the input.
+    {
+        ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe,
+                              .inputBytes = scripted_quiz::scriptedSession(2, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input,
+                              .arguments = arguments});
+        ASSERT_TRUE(run.awaitEnd().has_value());
+    }
+    std::string earlier;
+    {
+        std::ifstream file(record, std::ios::binary);
+        earlier.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const std::string header = earlier.substr(0, earlier.find("\r\n") + 2);
+    ASSERT_TRUE(header.starts_with("\xEF\xBB\xBF" "debut;")) << earlier;
+    ASSERT_EQ(wholeRowsAfter(earlier, header), 2);
+    // How long the whole session takes here, for the moments of the stops.
+    const auto started = Clock::now();
+    {
+        ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe, .inputBytes = longSession, .inputStaysOpen = true,
+                              .arguments = arguments});
+        ASSERT_TRUE(run.awaitSystemCall(SYS_read, STDIN_FILENO, 30s));
+    }
+    const auto sessionTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    std::mt19937 random(38);
+    std::uniform_int_distribution<long> moment(0, sessionTime.count());
+    const int signals[] = {SIGKILL, SIGTERM, SIGHUP, 0};  // 0: the terminal closed
+    // What the pupil types for each equation, BRAVO's key after it (the first also the title's).
+    std::vector<std::string> pieces;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string before =
+            k == 1 ? "" : scripted_quiz::scriptedSession(k - 1, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input;
+        const std::string upTo = scripted_quiz::scriptedSession(k, scripted_quiz::rightAnswer, {knownSeriesStart, 3}).input;
+        ASSERT_TRUE(upTo.starts_with(before));
+        pieces.push_back(upTo.substr(before.size()));
+    }
+    int rowsSeen = 0;
+    for (int stop = 0; stop < 100; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        {
+            std::ofstream(record, std::ios::binary | std::ios::trunc) << earlier;
+        }
+        const int number = signals[stop % 4];
+        if (number != 0) {
+            ProgramRun run(Launch{.input = Handle::pipe, .output = Handle::pipe, .inputBytes = longSession,
+                                  .inputStaysOpen = true, .arguments = arguments});
+            ASSERT_TRUE(run.awaitProgramStarted());
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            run.signal(number);
+            const std::optional<Ending> ending = run.awaitEnd();
+            ASSERT_TRUE(ending.has_value());
+            EXPECT_EQ(*ending, killedBy(number));
+        } else {
+            // On the terminal, typed an equation at a time: a few solved, part of the next typed
+            // (its last Enter, that writes its row, among the possible ends), then the terminal
+            // goes, a moment later.
+            ProgramRun run(Launch{.arguments = arguments});
+            ASSERT_TRUE(run.awaitScreen(titleText));
+            const int solved = static_cast<int>(random() % 4);
+            for (int k = 0; k < solved; ++k) {
+                const std::size_t from = run.screen().size();
+                run.type(pieces[static_cast<std::size_t>(k)]);
+                ASSERT_TRUE(run.awaitScreen("BRAVO !", from));
+            }
+            const std::string& next = pieces[static_cast<std::size_t>(solved)];
+            run.type(next.substr(0, 1 + random() % next.size()));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            run.hangUp();
+            const std::optional<Ending> ending = run.awaitEnd();
+            ASSERT_TRUE(ending.has_value());
+            EXPECT_EQ(*ending, killedBy(SIGHUP));
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"bilan.csv"});
+        std::ifstream file(record, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(file)), {});
+        const int rows = wholeRowsAfter(content, earlier);
+        ASSERT_GE(rows, 0);
+        rowsSeen += rows;
+    }
+    EXPECT_GT(rowsSeen, 0) << "the stops came while rows were written";
+    std::filesystem::remove_all(folder);
+}

@@ -13,12 +13,13 @@ namespace console::platform {
 class RecordStore {
 public:
     virtual ~RecordStore() = default;
-    // Brings the store up to date with all of this session's rows so far (nothing while there
-    // are none); the message in French, once, when it cannot be written.
-    virtual std::optional<std::string> update(std::string_view sessionRows) = 0;
-    // The rows a stop by a signal is to leave in the store from now on, as such a stop would
-    // record them.
-    virtual void keepForSignal(std::string_view sessionRows) = 0;
+    // Adds this session's next rows after those added before, for good (with none, tries again
+    // what could not be written); the message in French, once, when it cannot be written. The
+    // cost is that of the rows added, not of the record.
+    virtual std::optional<std::string> add(std::string_view rows) = 0;
+    // The rows a stop by a signal is to add after those added, from now on, as such a stop would
+    // record them (the equation on the screen); add() forgets them.
+    virtual void keepForSignal(std::string_view rows) = 0;
 };
 
 // The record at `path`, whose first line is to be `headerLine`; nullptr, with the reason in French

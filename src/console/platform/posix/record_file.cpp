@@ -12,27 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <utility>
+
+#include "console/platform/utf8.h"
 
 namespace console::platform {
 
 namespace {
 
-// A path as a message shows it: its control characters as \xNN, so that it cannot break the line.
-std::string quoted(std::string_view path) {
-    std::string shown = "« ";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char digits[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 0x0F];
-        } else {
-            shown += c;
-        }
-    }
-    return shown + " »";
-}
+// A path as every message shows what comes from outside.
+std::string quoted(std::string_view path) { return "« " + printableText(path) + " »"; }
 
 class Descriptor {
 public:
@@ -42,12 +32,16 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+        return *this;
+    }
     int get() const { return fd_; }
-    // Closes now, for the error that a write's last step may report only here.
-    int close() {
-        const int result = ::close(fd_);
+    int release() {
+        const int fd = fd_;
         fd_ = -1;
-        return result;
+        return fd;
     }
 
 private:
@@ -68,14 +62,41 @@ bool readInto(int fd, std::string& content, std::size_t limit) {
     return true;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+// Safe in a signal handler.
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, bytes, size);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+        if (wrote <= 0) {
+            if (wrote == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes += wrote;
+        size -= static_cast<std::size_t>(wrote);
     }
     return true;
+}
+
+// Adds `size` bytes at the end of the record, which holds `before` bytes, and flushes them; a
+// write that fails half-way is cut back, so that the file never ends in part of a row. Safe in a
+// signal handler; false with errno set.
+bool appendWhole(int fd, off_t before, const char* bytes, std::size_t size) {
+    if (size == 0) return true;
+    if (writeAll(fd, bytes, size) && ::fsync(fd) == 0) return true;
+    const int error = errno;
+    while (::ftruncate(fd, before) != 0 && errno == EINTR) {
+    }
+    errno = error;
+    return false;
+}
+
+// The folder is flushed once a name is made in it: a file system that makes names durable its
+// own way (EINVAL) or a folder that cannot be read is no failure of the record.
+void flushFolder(const char* folder) {
+    const int directory = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    ::fsync(directory);
+    ::close(directory);
 }
 
 std::string folderOf(const std::string& path) {
@@ -85,39 +106,142 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// "/proc/self/fd/N", through which a file with no name is given one; made without allocating.
+struct DescriptorPath {
+    char text[32];
+    explicit DescriptorPath(int fd) {
+        static constexpr char prefix[] = "/proc/self/fd/";
+        std::memcpy(text, prefix, sizeof prefix - 1);
+        char digits[12];
+        int count = 0;
+        auto value = static_cast<unsigned>(fd);
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0 && count < 11);
+        std::size_t at = sizeof prefix - 1;
+        while (count > 0) text[at++] = digits[--count];
+        text[at] = '\0';
+    }
+};
+
 }  // namespace
 
-// What a stop signal's handler writes: the content and the names, made beforehand, since a
-// handler may neither allocate nor format. Two versions, so that the one a handler may be reading
-// is never the one being changed.
+// What a stop signal's handler needs, made beforehand, since a handler may neither allocate nor
+// format: the names, and what it would write. Two versions, so that the one a handler may be
+// reading is never the one being changed.
 struct RecordSignalCopy {
     struct Version {
-        std::string content;
-        std::atomic<bool> onDisk{false};
+        std::string content;            // what the file lacks, then the rows kept for a signal
+        std::size_t unwrittenSize = 0;  // of which what add() is writing or will write
+        int fd = -1;                    // the record once on disk, else -1
+        off_t size = 0;                 // the record's size without `content`
+        std::atomic<bool> written{false};
     };
     std::string path;
     std::string folder;
-    std::string temporary;
-    bool keepsMode = false;
-    mode_t mode = 0;
+    std::string temporary;  // the handler's own, where no file with no name can be made
     std::array<Version, 2> versions;
     std::atomic<Version*> current{nullptr};
+    // The temporary file add() is making, which a stop must not leave behind.
+    std::array<char, 4096> addsTemporary{};
+    std::atomic<bool> addsTemporaryExists{false};
 };
 
 namespace {
 
 std::atomic<RecordSignalCopy*> copyForSignal{nullptr};
 
+// A file with no name in `folder`, for a record made whole before it is named; -1 with errno set
+// where the file system cannot make one.
+int unnamedFile(const char* folder) { return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644); }
+
+// Gives the file with no name `fd` the record's name, which must still be free; false with errno.
+bool nameFile(int fd, const char* path) {
+    const DescriptorPath through(fd);
+    return ::linkat(AT_FDCWD, through.text, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Errors of O_TMPFILE where the file system, or the kernel, does not have it; ENOENT where /proc
+// is missing for the link.
+bool noUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT; }
+
+// The handler's own write of a record not yet on disk: `content` starts with the header line.
+// When the record got its name meanwhile (add() had made it, and the signal came before it said
+// so), the rows kept for the signal are added to it.
+void createForSignal(const RecordSignalCopy& copy, const RecordSignalCopy::Version& version) {
+    const char* content = version.content.data();
+    const std::size_t size = version.content.size();
+    const int fd = unnamedFile(copy.folder.c_str());
+    bool named = false;
+    int error = errno;
+    if (fd >= 0) {
+        named = writeAll(fd, content, size) && ::fsync(fd) == 0 && nameFile(fd, copy.path.c_str());
+        error = errno;
+        ::close(fd);
+    }
+    if (!named && error != EEXIST && !noUnnamedFiles(error)) return;
+    if (!named && error != EEXIST) {
+        // A name left by an earlier stop of this process id, or planted: the name goes, not what
+        // it may point to, and O_EXCL then makes a new file.
+        ::unlink(copy.temporary.c_str());
+        const int temporary = ::open(copy.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (temporary < 0) return;
+        named = writeAll(temporary, content, size) && ::fsync(temporary) == 0;
+        named = ::close(temporary) == 0 && named && ::link(copy.temporary.c_str(), copy.path.c_str()) == 0;
+        error = errno;
+        ::unlink(copy.temporary.c_str());
+    }
+    if (!named && error == EEXIST) {
+        // Made by add() already, holding what it had to write: the rest after it.
+        const int fd2 = ::open(copy.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        if (fd2 < 0) return;
+        struct stat status {};
+        if (::fstat(fd2, &status) == 0 && status.st_size == static_cast<off_t>(version.unwrittenSize)) {
+            appendWhole(fd2, status.st_size, content + version.unwrittenSize, size - version.unwrittenSize);
+        }
+        ::close(fd2);
+        return;
+    }
+    if (named) flushFolder(copy.folder.c_str());
+}
+
 }  // namespace
 
-RecordFile::RecordFile(std::string path, std::string kept, std::optional<mode_t> mode)
-    : path_(std::move(path)), kept_(std::move(kept)), mode_(mode) {}
-RecordFile::RecordFile(RecordFile&&) noexcept = default;
-RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
+RecordFile::RecordFile(std::string path, std::string unwritten, int fd, off_t size)
+    : path_(std::move(path)), unwritten_(std::move(unwritten)), fd_(fd), size_(size) {}
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      unwritten_(std::move(other.unwritten_)),
+      rowsWaiting_(other.rowsWaiting_),
+      signalRows_(std::move(other.signalRows_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      failureReported_(other.failureReported_),
+      temporaryCount_(other.temporaryCount_),
+      signalCopy_(std::move(other.signalCopy_)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this == &other) return *this;
+    RecordSignalCopy* ours = signalCopy_.get();
+    copyForSignal.compare_exchange_strong(ours, nullptr);
+    if (fd_ >= 0) ::close(fd_);
+    path_ = std::move(other.path_);
+    unwritten_ = std::move(other.unwritten_);
+    rowsWaiting_ = other.rowsWaiting_;
+    signalRows_ = std::move(other.signalRows_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    failureReported_ = other.failureReported_;
+    temporaryCount_ = other.temporaryCount_;
+    signalCopy_ = std::move(other.signalCopy_);
+    return *this;
+}
 
 RecordFile::~RecordFile() {
     RecordSignalCopy* ours = signalCopy_.get();
     copyForSignal.compare_exchange_strong(ours, nullptr);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::string_view headerLine) {
@@ -130,7 +254,7 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
     // Non-blocking, so that a named pipe given by mistake is refused rather than waited on.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        if (errno == ENOENT) return RecordFile(std::move(path), std::string(headerLine), std::nullopt);
+        if (errno == ENOENT) return RecordFile(std::move(path), std::string(headerLine), -1, 0);
         return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
     }
     struct stat status{};
@@ -139,67 +263,86 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
     }
     if (S_ISDIR(status.st_mode)) return quoted(path) + " est un dossier, pas un fichier de bilan";
     if (!S_ISREG(status.st_mode)) return quoted(path) + " n'est pas un fichier ordinaire, pas un fichier de bilan";
-    const auto mode = static_cast<mode_t>(status.st_mode & 07777);
     // The header first: a large file of something else is refused without reading it all.
     std::string content;
     if (!readInto(file.get(), content, headerLine.size())) {
         return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
     }
-    if (content.empty()) return RecordFile(std::move(path), std::string(headerLine), mode);
-    if (content != headerLine) {
+    if (!content.empty() && content != headerLine) {
         return quoted(path) + " n'est pas un fichier de bilan de combustion (sa première ligne n'est pas "
                "l'en-tête des bilans) : il n'est pas modifié";
     }
-    if (!readInto(file.get(), content, std::string::npos)) {
+    // A record its owner made read-only, or one this user may not write (another user's), is
+    // left as it is, even to root, who could write it all the same.
+    const int writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+                             ? -1
+                             : ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (writable < 0) {
+        const int error = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : errno;
+        return "impossible d'ajouter au bilan " + quoted(path) + " : " + std::strerror(error) +
+               " ; il n'est pas modifié";
+    }
+    Descriptor record(writable);
+    struct stat opened{};
+    if (::fstat(record.get(), &opened) != 0 || opened.st_ino != status.st_ino || opened.st_dev != status.st_dev) {
+        return "impossible de lire le bilan " + quoted(path) + " : il a changé pendant sa lecture";
+    }
+    if (content.empty()) return RecordFile(std::move(path), std::string(headerLine), record.release(), 0);
+    // The last byte: a last row cut short of its line end (an edit by hand) must not run into
+    // this session's.
+    char last = '\n';
+    if (::pread(file.get(), &last, 1, opened.st_size - 1) != 1) {
         return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
     }
-    // A last row cut short of its line end (an edit by hand) must not run into this session's.
-    if (content.back() != '\n') content += "\r\n";
-    return RecordFile(std::move(path), std::move(content), mode);
+    return RecordFile(std::move(path), last == '\n' ? "" : "\r\n", record.release(), opened.st_size);
 }
 
-std::optional<std::string> RecordFile::update(std::string_view sessionRows) {
-    if (sessionRows.empty()) return std::nullopt;
-    keepForSignal(sessionRows);
-    RecordSignalCopy::Version* kept = signalCopy_->current.load();
-    if (sessionRows == lastRows_) {
-        kept->onDisk.store(true);
-        return std::nullopt;
+std::optional<std::string> RecordFile::add(std::string_view rows) {
+    signalRows_.clear();
+    if (!rows.empty()) {
+        unwritten_ += rows;
+        rowsWaiting_ = true;
     }
-    const int error = writeAtomically(kept->content);
-    if (error == 0) {
-        lastRows_ = sessionRows;
-        kept->onDisk.store(true);
-        return std::nullopt;
-    }
+    publishForSignal();
+    if (!rowsWaiting_) return std::nullopt;
+    const int error = writeOut();
+    publishForSignal();
+    if (error == 0) return std::nullopt;
     if (failureReported_) return std::nullopt;
     failureReported_ = true;
     return "impossible d'écrire le bilan " + quoted(path_) + " : " + std::strerror(error) +
            " ; l'exercice continue sans lui";
 }
 
-void RecordFile::keepForSignal(std::string_view sessionRows) {
-    if (sessionRows.empty()) return;
+void RecordFile::keepForSignal(std::string_view rows) {
+    if (rows == signalRows_ && signalCopy_) return;
+    signalRows_.assign(rows);
+    publishForSignal();
+}
+
+void RecordFile::publishForSignal() {
     if (!signalCopy_) {
+        if (!rowsWaiting_ && signalRows_.empty()) return;
         signalCopy_ = std::make_unique<RecordSignalCopy>();
         RecordSignalCopy& copy = *signalCopy_;
         copy.path = path_;
         copy.folder = folderOf(path_);
         copy.temporary = copy.folder + "/." + path_.substr(path_.find_last_of('/') + 1) + "." +
                          std::to_string(::getpid()) + ".signal.tmp";
-        copy.keepsMode = mode_.has_value();
-        copy.mode = mode_.value_or(0);
     }
     RecordSignalCopy& copy = *signalCopy_;
     RecordSignalCopy::Version* shown = copy.current.load();
-    if (shown != nullptr && shown->content.size() == kept_.size() + sessionRows.size() &&
-        std::string_view(shown->content).substr(kept_.size()) == sessionRows) {
-        return;
-    }
     RecordSignalCopy::Version& next = shown == &copy.versions[0] ? copy.versions[1] : copy.versions[0];
-    next.content.assign(kept_);
-    next.content += sessionRows;
-    next.onDisk.store(false);
+    // Only what a stop would add: the line end or header alone adds nothing.
+    next.content.clear();
+    if (rowsWaiting_ || !signalRows_.empty()) {
+        next.content.assign(unwritten_);
+        next.content += signalRows_;
+    }
+    next.unwrittenSize = rowsWaiting_ ? unwritten_.size() : 0;
+    next.fd = fd_;
+    next.size = size_;
+    next.written.store(false);
     copy.current.store(&next);
     copyForSignal.store(&copy);
 }
@@ -207,59 +350,86 @@ void RecordFile::keepForSignal(std::string_view sessionRows) {
 void writeRecordForSignal() noexcept {
     const RecordSignalCopy* copy = copyForSignal.load();
     if (copy == nullptr) return;
-    RecordSignalCopy::Version* version = copy->current.load();
-    if (version == nullptr || version->onDisk.load()) return;
     const int savedErrno = errno;
-    // A name left by an earlier stop of this process id, or planted: the name goes, not what it
-    // may point to, and O_EXCL then makes a new file.
-    ::unlink(copy->temporary.c_str());
-    const int fd = ::open(copy->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        bool written = (!copy->keepsMode || ::fchmod(fd, copy->mode) == 0) && writeAll(fd, version->content) &&
-                       ::fsync(fd) == 0;
-        written = ::close(fd) == 0 && written;
-        if (written && ::rename(copy->temporary.c_str(), copy->path.c_str()) == 0) {
-            const int directory = ::open(copy->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (directory >= 0) {
-                ::fsync(directory);
-                ::close(directory);
-            }
-            version->onDisk.store(true);
+    // The temporary file of a write this stop cuts short.
+    if (copy->addsTemporaryExists.load()) ::unlink(copy->addsTemporary.data());
+    RecordSignalCopy::Version* version = copy->current.load();
+    if (version != nullptr && !version->content.empty() && !version->written.exchange(true)) {
+        if (version->fd < 0) {
+            createForSignal(*copy, *version);
         } else {
-            ::unlink(copy->temporary.c_str());
+            // add() may have written its rows already, and not yet said so: the file's size tells.
+            struct stat status {};
+            if (::fstat(version->fd, &status) == 0) {
+                std::size_t from = 0;
+                off_t before = version->size;
+                if (status.st_size == version->size + static_cast<off_t>(version->unwrittenSize)) {
+                    from = version->unwrittenSize;
+                    before = status.st_size;
+                } else if (status.st_size != version->size) {
+                    while (::ftruncate(version->fd, version->size) != 0 && errno == EINTR) {
+                    }
+                }
+                appendWhole(version->fd, before, version->content.data() + from, version->content.size() - from);
+            }
         }
     }
     errno = savedErrno;
 }
 
-int RecordFile::writeAtomically(std::string_view content) {
-    const std::string folder = folderOf(path_);
-    const std::string name = path_.substr(path_.find_last_of('/') + 1);
-    std::string temporary;
-    int fd = -1;
-    // O_EXCL with O_CREAT never opens an existing name, a link among them; a name already taken
-    // is passed over for the next.
-    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temporary = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(temporaryCount_++) + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return errno;
+int RecordFile::writeOut() {
+    if (fd_ >= 0) {
+        if (!appendWhole(fd_, size_, unwritten_.data(), unwritten_.size())) return errno;
+        size_ += static_cast<off_t>(unwritten_.size());
+        unwritten_.clear();
+        rowsWaiting_ = false;
+        return 0;
     }
-    if (fd < 0) return EEXIST;
-    Descriptor file(fd);
-    const auto fail = [&] {
+    // A record not yet on disk is made whole, then named.
+    const std::string folder = folderOf(path_);
+    Descriptor made(unnamedFile(folder.c_str()));
+    if (made.get() >= 0) {
+        if (!writeAll(made.get(), unwritten_.data(), unwritten_.size()) || ::fsync(made.get()) != 0) return errno;
+        if (!nameFile(made.get(), path_.c_str())) {
+            if (!noUnnamedFiles(errno)) return errno;
+            ::close(made.release());
+        }
+    } else if (!noUnnamedFiles(errno)) {
+        return errno;
+    }
+    if (made.get() < 0) {
+        // No file with no name here: a hidden temporary file, linked to the name, then removed.
+        // O_EXCL with O_CREAT never opens an existing name, a link among them; a name already
+        // taken is passed over for the next.
+        const std::string name = path_.substr(path_.find_last_of('/') + 1);
+        std::string temporary;
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+            temporary = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
+                        std::to_string(temporaryCount_++) + ".tmp";
+            if (temporary.size() >= std::tuple_size_v<decltype(RecordSignalCopy::addsTemporary)>) return ENAMETOOLONG;
+            std::memcpy(signalCopy_->addsTemporary.data(), temporary.c_str(), temporary.size() + 1);
+            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0) signalCopy_->addsTemporaryExists.store(true);
+            if (fd < 0 && errno != EEXIST) return errno;
+        }
+        if (fd < 0) return EEXIST;
+        const Descriptor temporaryFile(fd);
+        const bool named = writeAll(fd, unwritten_.data(), unwritten_.size()) && ::fsync(fd) == 0 &&
+                           ::link(temporary.c_str(), path_.c_str()) == 0;
         const int error = errno;
         ::unlink(temporary.c_str());
-        return error;
-    };
-    if (mode_ && ::fchmod(file.get(), *mode_) != 0) return fail();
-    if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || file.close() != 0) return fail();
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) return fail();
-    // The rename is on disk once the folder is. The file is in place already: a folder that
-    // cannot be opened (no read permission) or flushed (EINVAL: a file system that makes it
-    // durable its own way) is not a failure of the record.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0 && ::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+        signalCopy_->addsTemporaryExists.store(false);
+        if (!named) return error;
+        made = Descriptor(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        if (made.get() < 0) return errno;
+    }
+    flushFolder(folder.c_str());
+    if (::fcntl(made.get(), F_SETFL, O_APPEND) != 0) return errno;
+    fd_ = made.release();
+    size_ = static_cast<off_t>(unwritten_.size());
+    unwritten_.clear();
+    rowsWaiting_ = false;
     return 0;
 }
 

@@ -15,28 +15,31 @@ namespace console::platform {
 
 struct RecordSignalCopy;
 
-// The file that keeps the teacher's record from one session to the next. It is read once at
-// start; every update then writes it anew, atomically: the content of a temporary file in the
-// same folder (made with O_EXCL, so never through a link planted in its place) is flushed to disk
-// and renamed over the old file, and the folder is flushed, so that a kill or a power cut leaves
-// the last complete version and never a cut one.
+// The file that keeps the teacher's record from one session to the next. It is checked once at
+// start; each solved equation's row is then added at its end by one write, flushed to disk, so
+// that a session costs the same for every equation however long the file grows. The file holds
+// a whole record at every moment: a record not yet on disk is made whole in a file with no name
+// (O_TMPFILE), flushed, then given its name, which never replaces anything; a write that fails
+// half-way is cut back to the rows before it. No temporary name is left in the folder by any
+// stop, SIGKILL included, but where the folder's file system cannot make a file with no name
+// (then a hidden temporary file, made with O_EXCL, is linked to the name and removed).
 class RecordFile final : public RecordStore {
 public:
-    // Reads the file at `path` for a record whose first line is `headerLine`. A missing or empty
-    // file starts a new record and an existing record keeps its rows, to which the session's are
-    // added. Anything else (another file, a folder, a file that cannot be read) is refused: the
-    // result is then the message in French, without the program's name, and nothing is written.
+    // Checks the file at `path` for a record whose first line is `headerLine`. A missing or empty
+    // file starts a new record and an existing record keeps its rows, after which the session's
+    // are added. Anything else (another file, a folder, a file that cannot be read, a file the
+    // user may not write, read-only by its mode or another user's) is refused: the result is then
+    // the message in French, without the program's name, and the file is left as it was.
     static std::variant<RecordFile, std::string> open(std::string path, std::string_view headerLine);
 
-    // Writes the file: what it held at start (or the header line), then `sessionRows`, all of this
-    // session's rows so far. Nothing is written while the session has no rows, nor when they have
-    // not changed since the last update. When the file cannot be written, the result is the
-    // message in French, the first time only; the record is tried again at the next update.
-    std::optional<std::string> update(std::string_view sessionRows) override;
-    // The rows a stop by a signal is to leave in the file from now on: all of this session's rows
-    // as such a stop would record them. The stop signals' handler writes them as update() does
-    // (writeRecordForSignal), unless the file holds them already.
-    void keepForSignal(std::string_view sessionRows) override;
+    // Adds `rows` after those already added, for good; with none, tries again the rows that could
+    // not be written. When the file cannot be written, the result is the message in French, the
+    // first time only; the rows wait for the next call.
+    std::optional<std::string> add(std::string_view rows) override;
+    // The rows a stop by a signal is to add after those added, from now on (the equation on the
+    // screen as such a stop records it); add() forgets them. The stop signals' handler writes
+    // them, with any rows still waiting (writeRecordForSignal).
+    void keepForSignal(std::string_view rows) override;
 
     const std::string& path() const { return path_; }
 
@@ -45,23 +48,29 @@ public:
     ~RecordFile() override;
 
 private:
-    RecordFile(std::string path, std::string kept, std::optional<mode_t> mode);
-    // The error number of the first step that failed, or 0.
-    int writeAtomically(std::string_view content);
+    RecordFile(std::string path, std::string unwritten, int fd, off_t size);
+    // Writes what waits, making the file if it is not there yet; the error number, or 0.
+    int writeOut();
+    // What a stop by a signal would write now, handed to the handler.
+    void publishForSignal();
 
     std::string path_;
-    std::string kept_;  // the header line and the rows of earlier sessions
-    std::optional<mode_t> mode_;  // the old file's permissions, kept by every new version
-    std::string lastRows_;
+    // What the file still lacks: the header line of a record not yet on disk, the line end of a
+    // last row cut short, the rows not yet written.
+    std::string unwritten_;
+    bool rowsWaiting_ = false;
+    std::string signalRows_;
+    int fd_ = -1;      // the record, open to add to it, once it is on disk
+    off_t size_ = 0;   // its size, all that was written in it
     bool failureReported_ = false;
     unsigned temporaryCount_ = 0;  // tells this process's temporary files apart
-    std::unique_ptr<RecordSignalCopy> signalCopy_;  // made at the first rows kept for a signal
+    std::unique_ptr<RecordSignalCopy> signalCopy_;
 };
 
 // For the handler of a stop signal (SIGTERM, SIGINT, SIGHUP...), before the process ends: the rows
-// that the last record file to keep some kept for a signal, written atomically as update() writes
-// them, with system calls alone, so that it is safe in a signal handler. Nothing when there are
-// none, or when the file holds them already.
+// the last record file to keep some waits to write, and those it kept for a signal, added to the
+// file as add() adds them, with system calls alone, so that it is safe in a signal handler; the
+// temporary file of a write it stops is removed. Nothing when there are none.
 void writeRecordForSignal() noexcept;
 
 }  // namespace console::platform

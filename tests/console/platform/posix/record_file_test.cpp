@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -70,26 +73,31 @@ protected:
 TEST_F(RecordFileTest, SessionsComeAfterEachOther) {
     {
         RecordFile file = opened(path);
-        EXPECT_EQ(file.update(""), std::nullopt);
+        EXPECT_EQ(file.add(""), std::nullopt);
         EXPECT_FALSE(fs::exists(path)) << "no rows, no file";
-        EXPECT_EQ(file.update("1;a\r\n"), std::nullopt);
+        EXPECT_EQ(file.add("1;a\r\n"), std::nullopt);
         EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n");
-        // Each update holds all of the session's rows so far: they replace the previous ones.
-        EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt);
-        EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt);
+        // Each row is added after the others, in the same file, which is never written anew.
+        struct stat before {};
+        struct stat after {};
+        ::stat(path.c_str(), &before);
+        EXPECT_EQ(file.add("2;b\r\n"), std::nullopt);
+        EXPECT_EQ(file.add(""), std::nullopt);
+        ::stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
     }
     EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n");
     {
         RecordFile file = opened(path);
-        EXPECT_EQ(file.update("3;c\r\n"), std::nullopt);
+        EXPECT_EQ(file.add("3;c\r\n"), std::nullopt);
     }
     EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
     // An empty file is a record not yet begun; a last row without its line end keeps its own line.
     writeFile(path, "");
-    EXPECT_EQ(opened(path).update("4;d\r\n"), std::nullopt);
+    EXPECT_EQ(opened(path).add("4;d\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(path), std::string(header) + "4;d\r\n");
     writeFile(path, std::string(header) + "4;d");
-    EXPECT_EQ(opened(path).update("5;e\r\n"), std::nullopt);
+    EXPECT_EQ(opened(path).add("5;e\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(path), std::string(header) + "4;d\r\n5;e\r\n");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
 }
@@ -131,20 +139,20 @@ TEST_F(RecordFileTest, AFileThatIsNoRecordIsRefusedAndLeftAsItWas) {
 TEST_F(RecordFileTest, AFailedWriteIsToldOnceAndTriedAgain) {
     const fs::path missing = folder / "absent" / "bilan.csv";
     RecordFile file = opened(missing);
-    const auto message = file.update("1;a\r\n");
+    const auto message = file.add("1;a\r\n");
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "impossible d'écrire le bilan « " + missing.string() +
                             " » : No such file or directory ; l'exercice continue sans lui");
-    EXPECT_EQ(file.update("1;a\r\n2;b\r\n"), std::nullopt) << "once, not at every equation";
+    EXPECT_EQ(file.add("2;b\r\n"), std::nullopt) << "once, not at every equation";
     fs::create_directory(folder / "absent");
-    EXPECT_EQ(file.update("1;a\r\n2;b\r\n3;c\r\n"), std::nullopt);
+    EXPECT_EQ(file.add("3;c\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(missing), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
 
     // A folder that does not let its user write (root writes anywhere).
     if (::geteuid() != 0) {
         RecordFile locked = opened(path);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        const auto refused = locked.update("1;a\r\n");
+        const auto refused = locked.add("1;a\r\n");
         ASSERT_TRUE(refused.has_value());
         EXPECT_NE(refused->find("Permission denied"), std::string::npos) << *refused;
         fs::permissions(folder, fs::perms::owner_all);
@@ -160,7 +168,7 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
         fs::create_symlink(victim, folder / (".bilan.csv." + std::to_string(::getpid()) + "." + std::to_string(i) + ".tmp"));
     }
     RecordFile file = opened(path);
-    EXPECT_EQ(file.update("1;a\r\n"), std::nullopt);
+    EXPECT_EQ(file.add("1;a\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(victim), "keep");
     EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n");
     EXPECT_EQ(namesIn(folder).size(), 5u) << "the record, the victim, the three links";
@@ -170,10 +178,90 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     const fs::path link = folder / "lien.csv";
     fs::create_symlink(path, link);
-    EXPECT_EQ(opened(link).update("2;b\r\n"), std::nullopt);
+    EXPECT_EQ(opened(link).add("2;b\r\n"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A record its owner made read-only is refused at the start, even to root, and left as it was.
+TEST_F(RecordFileTest, AReadOnlyRecordIsRefusedAndLeftAsItWas) {
+    const std::string content = std::string(header) + "1;a\r\n";
+    writeFile(path, content);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto result = RecordFile::open(path.string(), header);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result),
+              "impossible d'ajouter au bilan « " + path.string() + " » : Permission denied ; il n'est pas modifié");
+    EXPECT_EQ(contentOf(path), content);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
+}
+
+// Every message shows a path as the command line shows an argument: control characters, C1 ones
+// among them, and bytes that are not UTF-8 as escapes.
+TEST_F(RecordFileTest, APathInAMessageIsEscapedAsTheCommandLineEscapesIt) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"tab\there", "tab\\there"},
+        {"csi\x9B" "2J", "csi\\x9B2J"},
+        {"c1\xC2\x9B" "2J", "c1\\xC2\\x9B2J"},
+        {"bad\xFF\xC3", "bad\\xFF\\xC3"},
+        {"élève", "élève"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path named = folder / c.name;
+        fs::create_directory(named);
+        const auto result = RecordFile::open(named.string(), header);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result));
+        EXPECT_EQ(std::get<std::string>(result), "« " + folder.string() + "/" + c.shown + " » est un dossier, pas un fichier de bilan");
+        fs::remove(named);
+    }
+}
+
+// A write that fails half-way (the file size limit, as a full disk) is cut back: the file keeps
+// its whole rows, and the row is written with the next.
+TEST_F(RecordFileTest, AWriteThatFailsHalfWayLeavesTheRecordWhole) {
+    RecordFile file = opened(path);
+    ASSERT_EQ(file.add("1;a\r\n"), std::nullopt);
+    const std::string before = contentOf(path);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto message = file.add("2;a long row that does not fit\r\n");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("File too large"), std::string::npos) << *message;
+    EXPECT_EQ(contentOf(path), before) << "no part of a row";
+    EXPECT_EQ(file.add("3;c\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), before + "2;a long row that does not fit\r\n3;c\r\n");
+}
+
+// A stop signal's handler adds the rows kept for it, and any waiting, once; it makes the record
+// when there is none yet.
+TEST_F(RecordFileTest, TheSignalsHandlerAddsTheKeptRowsOnce) {
+    {
+        RecordFile file = opened(path);
+        file.keepForSignal("1;non\r\n");
+        console::platform::writeRecordForSignal();
+        EXPECT_EQ(contentOf(path), std::string(header) + "1;non\r\n");
+    }
+    RecordFile file = opened(path);
+    ASSERT_EQ(file.add("1;oui\r\n"), std::nullopt);
+    file.keepForSignal("2;non\r\n");
+    file.keepForSignal("2;non, a value typed\r\n");
+    console::platform::writeRecordForSignal();
+    console::platform::writeRecordForSignal();
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;non\r\n1;oui\r\n2;non, a value typed\r\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
 }
 
 #ifdef COMBUSTION_PYTHON3
@@ -187,7 +275,7 @@ TEST_F(RecordFileTest, PythonsCsvModuleReadsTheRecordBack) {
     clock.advance(std::chrono::seconds(7));
     record.sessionEnded();
     RecordFile file = opened(path);
-    ASSERT_EQ(file.update(drill::recordRows(record)), std::nullopt);
+    ASSERT_EQ(file.add(drill::recordRows(record)), std::nullopt);
 
     const char* script = R"(
 import csv, sys
