@@ -208,12 +208,15 @@ void createForSignal(const RecordSignalCopy& copy, const RecordSignalCopy::Versi
 
 }  // namespace
 
-RecordFile::RecordFile(std::string path, std::string unwritten, int fd, off_t size)
-    : path_(std::move(path)), unwritten_(std::move(unwritten)), fd_(fd), size_(size) {}
+RecordFile::RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size)
+    : path_(std::move(path)), unwritten_(std::move(prefix)), prefixSize_(unwritten_.size()), header_(header), fd_(fd), size_(size) {}
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       unwritten_(std::move(other.unwritten_)),
+      prefixSize_(other.prefixSize_),
       rowsWaiting_(other.rowsWaiting_),
+      header_(std::move(other.header_)),
+      writtenRows_(std::move(other.writtenRows_)),
       signalRows_(std::move(other.signalRows_)),
       fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
@@ -228,7 +231,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     path_ = std::move(other.path_);
     unwritten_ = std::move(other.unwritten_);
+    prefixSize_ = other.prefixSize_;
     rowsWaiting_ = other.rowsWaiting_;
+    header_ = std::move(other.header_);
+    writtenRows_ = std::move(other.writtenRows_);
     signalRows_ = std::move(other.signalRows_);
     fd_ = std::exchange(other.fd_, -1);
     size_ = other.size_;
@@ -254,7 +260,7 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
     // Non-blocking, so that a named pipe given by mistake is refused rather than waited on.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        if (errno == ENOENT) return RecordFile(std::move(path), std::string(headerLine), -1, 0);
+        if (errno == ENOENT) return RecordFile(std::move(path), headerLine, std::string(headerLine), -1, 0);
         return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
     }
     struct stat status{};
@@ -287,14 +293,14 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
     if (::fstat(record.get(), &opened) != 0 || opened.st_ino != status.st_ino || opened.st_dev != status.st_dev) {
         return "impossible de lire le bilan " + quoted(path) + " : il a changé pendant sa lecture";
     }
-    if (content.empty()) return RecordFile(std::move(path), std::string(headerLine), record.release(), 0);
+    if (content.empty()) return RecordFile(std::move(path), headerLine, std::string(headerLine), record.release(), 0);
     // The last byte: a last row cut short of its line end (an edit by hand) must not run into
     // this session's.
     char last = '\n';
     if (::pread(file.get(), &last, 1, opened.st_size - 1) != 1) {
         return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
     }
-    return RecordFile(std::move(path), last == '\n' ? "" : "\r\n", record.release(), opened.st_size);
+    return RecordFile(std::move(path), headerLine, last == '\n' ? "" : "\r\n", record.release(), opened.st_size);
 }
 
 std::optional<std::string> RecordFile::add(std::string_view rows) {
@@ -377,11 +383,52 @@ void writeRecordForSignal() noexcept {
     errno = savedErrno;
 }
 
+int RecordFile::findAgain() {
+    const std::string rows = unwritten_.substr(prefixSize_);
+    ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    // Until a record is found there, one to make again, with this session's rows, where the name
+    // is free: removed, or taken by something else that is left alone.
+    unwritten_ = header_ + writtenRows_ + rows;
+    prefixSize_ = header_.size();
+    writtenRows_.clear();
+    Descriptor found(::open(path_.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (found.get() < 0) return errno == ENOENT ? 0 : errno;
+    // Replaced, by a spreadsheet that saves a new file say: the rows go after what it holds,
+    // provided it is a record still.
+    struct stat status{};
+    std::string start(header_.size(), '\0');
+    if (::fstat(found.get(), &status) != 0 || !S_ISREG(status.st_mode)) return EEXIST;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    const ssize_t got = status.st_size == 0 ? 0 : ::pread(found.get(), start.data(), start.size(), 0);
+    if (got != 0 && (got != static_cast<ssize_t>(start.size()) || start != header_)) return EEXIST;
+    char last = '\n';
+    if (got != 0 && ::pread(found.get(), &last, 1, status.st_size - 1) != 1) return errno;
+    const std::string prefix = got == 0 ? header_ : last == '\n' ? "" : "\r\n";
+    writtenRows_.assign(unwritten_, header_.size(), unwritten_.size() - header_.size() - rows.size());
+    unwritten_ = prefix + rows;
+    prefixSize_ = prefix.size();
+    fd_ = found.release();
+    size_ = status.st_size;
+    return 0;
+}
+
 int RecordFile::writeOut() {
+    if (fd_ >= 0) {
+        // Removed or replaced since it was opened: rows added to the file that is gone would be
+        // lost with it.
+        struct stat status{};
+        if (::fstat(fd_, &status) == 0 && status.st_nlink == 0) {
+            if (const int error = findAgain()) return error;
+        }
+    }
     if (fd_ >= 0) {
         if (!appendWhole(fd_, size_, unwritten_.data(), unwritten_.size())) return errno;
         size_ += static_cast<off_t>(unwritten_.size());
+        writtenRows_.append(unwritten_, prefixSize_);
         unwritten_.clear();
+        prefixSize_ = 0;
         rowsWaiting_ = false;
         return 0;
     }
@@ -428,7 +475,9 @@ int RecordFile::writeOut() {
     if (::fcntl(made.get(), F_SETFL, O_APPEND) != 0) return errno;
     fd_ = made.release();
     size_ = static_cast<off_t>(unwritten_.size());
+    writtenRows_.append(unwritten_, prefixSize_);
     unwritten_.clear();
+    prefixSize_ = 0;
     rowsWaiting_ = false;
     return 0;
 }

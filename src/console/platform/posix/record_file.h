@@ -48,7 +48,10 @@ public:
     ~RecordFile() override;
 
 private:
-    RecordFile(std::string path, std::string unwritten, int fd, off_t size);
+    RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size);
+    // The record removed or replaced since it was opened: the file its name now leads to, or
+    // none; the error number, or 0.
+    int findAgain();
     // Writes what waits, making the file if it is not there yet; the error number, or 0.
     int writeOut();
     // What a stop by a signal would write now, handed to the handler.
@@ -58,7 +61,10 @@ private:
     // What the file still lacks: the header line of a record not yet on disk, the line end of a
     // last row cut short, the rows not yet written.
     std::string unwritten_;
+    std::size_t prefixSize_ = 0;  // of which the header line or the line end, before the rows
     bool rowsWaiting_ = false;
+    std::string header_;
+    std::string writtenRows_;  // this session's rows in the file, should it be removed meanwhile
     std::string signalRows_;
     int fd_ = -1;      // the record, open to add to it, once it is on disk
     off_t size_ = 0;   // its size, all that was written in it

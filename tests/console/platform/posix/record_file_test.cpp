@@ -184,6 +184,33 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A record removed during the session is made again with the session's rows; one replaced (a
+// spreadsheet saves a new file) gets the next rows after what it holds.
+TEST_F(RecordFileTest, ARecordRemovedOrReplacedMeanwhileGetsTheRowsWhereItsNameLeads) {
+    writeFile(path, std::string(header) + "0;earlier\r\n");
+    RecordFile file = opened(path);
+    ASSERT_EQ(file.add("1;a\r\n"), std::nullopt);
+    fs::remove(path);
+    ASSERT_EQ(file.add("2;b\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n");
+    const fs::path saved = folder / "saved.csv";
+    writeFile(saved, std::string(header) + "1;a, edited\r\n2;b");
+    fs::rename(saved, path);
+    ASSERT_EQ(file.add("3;c\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a, edited\r\n2;b\r\n3;c\r\n");
+    // Replaced by something that is no record: told, and left alone.
+    writeFile(saved, "notes\r\n");
+    fs::rename(saved, path);
+    const auto refused = file.add("4;d\r\n");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(contentOf(path), "notes\r\n");
+    // Once the name is free, the record is made again, whole.
+    fs::remove(path);
+    ASSERT_EQ(file.add("5;e\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n4;d\r\n5;e\r\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
+}
+
 // A record its owner made read-only is refused at the start, even to root, and left as it was.
 TEST_F(RecordFileTest, AReadOnlyRecordIsRefusedAndLeftAsItWas) {
     const std::string content = std::string(header) + "1;a\r\n";
