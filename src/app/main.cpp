@@ -51,7 +51,7 @@ int run(const app::Options& options) {
         processStreams = platform::openStandardStreams(request);
         // Written before the terminal is taken over, so that it stays on the user's screen. The
         // environment's text is already in the system's encoding: it is never converted.
-        const std::string echo = no87Echo(std::getenv("NO87"));
+        const std::string echo = noCoprocessorEcho(std::getenv("NO87"));
         if (!echo.empty()) {
             processStreams->write(echo);
             processStreams->flush();

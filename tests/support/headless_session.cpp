@@ -15,7 +15,7 @@ namespace {
 MemoryStreams& configured(MemoryStreams& streams, const SessionOptions& options) {
     if (options.redirectedInput) streams.redirectInput(*options.redirectedInput);
     if (options.outputRedirected) streams.redirectOutput();
-    if (options.lentBuffers) streams.lendBuffers(64, 16);
+    if (options.lentBuffers) streams.lendBuffers(64, options.lentInputChunk);
     return streams;
 }
 

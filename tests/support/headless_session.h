@@ -22,8 +22,10 @@ struct SessionOptions {
     // With both handles redirected the program draws nothing, as nobody sees the display; a test
     // that reads the cells of such a session keeps the drawing on.
     bool keepDrawing = false;
-    // The streams lend small buffers, as the real ones lend theirs (MemoryStreams::lendBuffers).
+    // The streams lend small buffers, as the real ones lend theirs (MemoryStreams::lendBuffers):
+    // the input in chunks of this many bytes.
     bool lentBuffers = false;
+    std::size_t lentInputChunk = 16;
 };
 
 // One emulated PC on a scripted host, with the program's start-up done on it, as at program start:

@@ -12,7 +12,7 @@
 
 namespace console {
 
-std::string no87Echo(const char* value) {
+std::string noCoprocessorEcho(const char* value) {
     if (value == nullptr) return {};
     std::string_view rest(value);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);

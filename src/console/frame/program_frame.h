@@ -27,7 +27,7 @@ inline constexpr char moduleName[] = "COMBUSTN";
 
 // The text the NO87 variable asks to be echoed at start: its value without leading spaces,
 // followed by CR LF; empty when there is nothing to echo.
-std::string no87Echo(const char* value);
+std::string noCoprocessorEcho(const char* value);
 
 // The program on one machine. Making it is the start-up, the one for every way the program runs:
 // the console is made on the machine (the key source chooses its keyboard functions), the display

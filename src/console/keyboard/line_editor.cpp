@@ -46,7 +46,7 @@ public:
           shown_(screen.displayShown) {}
 
     void run() {
-        wrapFix();
+        wrapPendingCursor();
         while (!accepted_) {
             if (fromKeyboard_) {
                 if (!line_.pendingGroup.empty() && !keys_.keyWaiting()) putGroupIntoLine();
@@ -187,7 +187,7 @@ private:
         }
         const std::size_t behind = text.size() - line_.position;
         for (std::size_t i = 0; i < behind; ++i) stepBack();
-        if (behind == 0) wrapFix();
+        if (behind == 0) wrapPendingCursor();
     }
 
     void stepBack() {
@@ -201,7 +201,7 @@ private:
     }
 
     // Shows a cursor left one past the last column at the start of the next row instead.
-    void wrapFix() {
+    void wrapPendingCursor() {
         const TextScreen& s = screen_;
         if (!shown_ || s.cursorColumn <= s.columns) return;
         const auto& text = line_.text;
@@ -219,7 +219,7 @@ private:
         if (line_.position < line_.text.size()) {
             if (shown_) screen_.echoChar(static_cast<std::uint8_t>(line_.text[line_.position]));
             ++line_.position;
-            wrapFix();
+            wrapPendingCursor();
         } else {
             type(' ');
         }

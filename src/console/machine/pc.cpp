@@ -58,13 +58,13 @@ void Pc::note(platform::HostEnd end) {
     if (end == platform::HostEnd::hungUp || (end == platform::HostEnd::closed && hostEnd_ == platform::HostEnd::none)) hostEnd_ = end;
 }
 
-void Pc::turn() {
+void Pc::serviceHost() {
     note(host_.takeInput(*this));
     host_.present(*this);
 }
 
 bool Pc::keyWaiting(bool enhanced) {
-    turn();
+    serviceHost();
     if (!enhanced) {
         while (!keyboard.empty() && enhancedOnly(*keyboard.peek())) keyboard.take();
     }
@@ -80,7 +80,7 @@ std::uint64_t Pc::waitForInput() {
     for (;;) {
         const platform::HostEvent event = host_.block(*this, std::nullopt);
         note(endOf(event));
-        turn();
+        serviceHost();
         // With no deadline of ours, a deadline is one of the host's own (a flash that ended): unless
         // it brought a key (a held key's repeat), the wait goes on.
         if (event != platform::HostEvent::deadline || !keyboard.empty() || hostEnd_ != platform::HostEnd::none) break;
@@ -102,7 +102,7 @@ BiosKey Pc::takeKey(bool enhanced) {
 }
 
 platform::ReadResult Pc::readStandardInput() {
-    if (!bothRedirected_) turn();
+    if (!bothRedirected_) serviceHost();
     return streams_.takeByte();
 }
 
@@ -115,17 +115,17 @@ void Pc::consoleOutput(std::uint8_t character) {
 }
 
 void Pc::discardTypeAhead() {
-    turn();
+    serviceHost();
     keyboard.clear();
 }
 
 void Pc::pause(int milliseconds) {
     const auto deadline = host_.now() + std::chrono::milliseconds(milliseconds);
-    turn();
+    serviceHost();
     while (hostEnd_ == platform::HostEnd::none && host_.now() < deadline) {
         const platform::HostEvent event = host_.block(*this, deadline);
         note(endOf(event));
-        turn();
+        serviceHost();
     }
 }
 

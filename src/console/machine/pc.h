@@ -91,7 +91,7 @@ public:
 
 private:
     // The host takes in its input and shows the display.
-    void turn();
+    void serviceHost();
     void note(platform::HostEnd end);
     // The one wait for something to happen, for every host: the keyboard tests a busy wait would
     // have made meanwhile.

@@ -226,7 +226,7 @@ void layOut(const Digits& d, Text& text) {
 
 }  // namespace
 
-NumberText detail::numberTextOutOfLine(Single v) {
+NumberText detail::anyNumberText(Single v) {
     NumberText buffer;
     Text text{buffer};
     const float value = v.value();

@@ -27,7 +27,7 @@ NumberText numberText(Single v);
 
 namespace detail {
 // Zero, the negative numbers and those that are not whole or reach 10^7.
-NumberText numberTextOutOfLine(Single v);
+NumberText anyNumberText(Single v);
 // "00" to "99".
 inline constexpr std::array<char, 200> digitPairs = [] {
     std::array<char, 200> pairs{};
@@ -79,7 +79,7 @@ COMBUSTION_HOT_INLINE NumberText numberText(Single v) {
             return buffer;
         }
     }
-    return detail::numberTextOutOfLine(v);
+    return detail::anyNumberText(v);
 }
 
 }  // namespace console

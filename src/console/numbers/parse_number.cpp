@@ -199,7 +199,7 @@ NumberScan readBased(std::string_view line, std::size_t pos) {
 
 }  // namespace
 
-ParseOutcome detail::parseNumberOutOfLine(std::string_view line) {
+ParseOutcome detail::parseAnyLine(std::string_view line) {
     using Kind = ParseOutcome::Kind;
     const std::size_t start = skipSpaces(line, 0);
     const NumberScan scan = charAt(line, start) == '&' ? readBased(line, start) : readDecimal(line, start);

@@ -24,7 +24,7 @@ ParseOutcome parseNumber(std::string_view line);
 
 namespace detail {
 // Every line but a few digits alone.
-ParseOutcome parseNumberOutOfLine(std::string_view line);
+ParseOutcome parseAnyLine(std::string_view line);
 }  // namespace detail
 
 // The common line, a few digits and nothing else, is its whole number, exact in a Single: worked
@@ -39,7 +39,7 @@ COMBUSTION_HOT_INLINE ParseOutcome parseNumber(std::string_view line) {
         }
         if (digits) return {ParseOutcome::Kind::value, Single::fromFloat(static_cast<float>(whole))};
     }
-    return detail::parseNumberOutOfLine(line);
+    return detail::parseAnyLine(line);
 }
 
 }  // namespace console

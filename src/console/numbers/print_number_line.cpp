@@ -8,11 +8,11 @@
 
 namespace console {
 
-// Flattened: the number's text is worked out in place, and the line goes out as the usual one.
+// Flattened: the number's text is worked out in place, and the line goes out as a plain line.
 [[gnu::flatten]] void printNumberLine(TextScreen& screen, Single v) {
     NumberText line = numberText(v);
     line.bytes[line.length] = ' ';
-    screen.printLineFromBuffer(line.bytes, line.length + 1);
+    screen.printLine({line.bytes.data(), line.length + 1});
 }
 
 }  // namespace console

@@ -47,7 +47,7 @@ public:
         }
         write(bytes);
     }
-    // The bytes and a CR LF after them, the scripted transcript's usual line, when they fit in
+    // The bytes and a CR LF after them, the scripted transcript's plain line, when they fit in
     // the free part of the buffer; false, with nothing written, when they do not.
     COMBUSTION_HOT_INLINE bool putLineInPlace(std::string_view bytes) {
         const std::size_t n = bytes.size();

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "console/platform/hot_inline.h"
+#include "console/screen/control_codes.h"
+#include "console/screen/line_place.h"
 #include "console/screen/text_screen.h"
 
 namespace console {
@@ -41,8 +43,8 @@ public:
         kept.bytes[n + 1] = '\n';
         kept.length = n;
         const std::uint32_t bit = std::uint32_t{1} << i;
-        const bool usual = n != 0 && !TextScreen::holdsControlCode(this->text(i));
-        unusualLines_ = usual ? unusualLines_ & ~bit : unusualLines_ | bit;
+        const bool plain = n != 0 && !holdsControlCode(this->text(i));
+        linesNotPlain_ = plain ? linesNotPlain_ & ~bit : linesNotPlain_ | bit;
     }
 
     COMBUSTION_HOT_INLINE void setText(std::size_t i, std::string_view text) {
@@ -57,11 +59,11 @@ public:
         replaceText(i, text);
     }
 
-    // Each line in turn where it starts, as locate and printLine; in place where the output is
-    // redirected and the lines are the usual kind.
+    // Each line in turn where it starts, as locate and printLine (the general way); in place where
+    // the output is redirected and every line is plain (a text with no control code).
     COMBUSTION_HOT_INLINE void print(TextScreen& screen) const {
-        if (unusualLines_ == 0) {
-            if (char* const room = screen.usualLinesRoom(box_, N * sizeof(Line::bytes))) {
+        if (linesNotPlain_ == 0) {
+            if (char* const room = screen.plainLinesRoom(box_, N * sizeof(Line::bytes))) {
                 char* to = room;
                 for (const Line& line : lines_) {
                     // Bytes past the line's end land in the room, where the next line or later
@@ -69,7 +71,7 @@ public:
                     std::memcpy(to, line.bytes.data(), sizeof line.bytes);
                     to += line.length + 2;
                 }
-                screen.usualLinesWritten(static_cast<std::size_t>(to - room), places_[N - 1]);
+                screen.plainLinesWritten(static_cast<std::size_t>(to - room), places_[N - 1]);
                 return;
             }
         }
@@ -90,7 +92,7 @@ private:
     std::array<LinePlace, N> places_;
     LineBox box_;
     std::array<Line, N> lines_{};
-    std::uint32_t unusualLines_ = (std::uint64_t{1} << N) - 1;  // empty until set
+    std::uint32_t linesNotPlain_ = (std::uint64_t{1} << N) - 1;  // empty until set
 };
 
 }  // namespace console

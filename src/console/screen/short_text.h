@@ -39,9 +39,9 @@ private:
 
 // Prepared lines of short texts, told a change by one compare with the text each was set from.
 template <std::size_t N>
-class ShortLines {
+class ShortTextLines {
 public:
-    explicit ShortLines(const std::array<LinePlace, N>& places) : lines_(places) {}
+    explicit ShortTextLines(const std::array<LinePlace, N>& places) : lines_(places) {}
 
     // Each item's text (the member `text` of it) on its line, then the lines printed.
     template <class Items, class Member>

@@ -25,22 +25,11 @@ constexpr std::uint8_t cursorDown = 0x1F;
 
 machine::VideoAdapter& video(const TextScreen& s) { return s.machine().video; }
 
-void touched(TextScreen& s) { s.screenOperationRan = true; }
+void noteScreenOperation(TextScreen& s) { s.screenOperationRan = true; }
 
 void drawGlyph(TextScreen& s, int row, int column, std::uint8_t character, std::uint8_t color) {
     video(s).setCursorPosition(row, column);
     video(s).writeCharacter(character, color);
-}
-
-void writeRedirected(TextScreen& s, std::uint8_t character) {
-    if (character == carriageReturn || character == lineFeed) {
-        s.newLine();
-    } else if (character == bell) {
-        s.ringBell();
-    } else {
-        s.machine().writeStandardOutput(std::string_view(reinterpret_cast<const char*>(&character), 1));
-        ++s.transcript.outputColumn;
-    }
 }
 
 bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
@@ -48,7 +37,7 @@ bool onBottomRow(const TextScreen& s) { return s.cursorRow > s.windowBottom; }
 }  // namespace
 
 void TextScreen::clearScreen() {
-    touched(*this);
+    noteScreenOperation(*this);
     block.drawn = false;
     if (displayShown) video(*this).scrollUp(0, 1, 1, rows - 1, columns, fillColor);
     redrawBottomRow();
@@ -56,15 +45,17 @@ void TextScreen::clearScreen() {
     cursorColumn = 1;
 }
 
-void TextScreen::fitRule(std::size_t length) {
-    const int column = transcript.outputRedirected ? transcript.outputColumn : cursorColumn;
-    const int room = column > columns ? 0 : columns + 1 - column;
-    if (column != 1 && (length > static_cast<std::size_t>(room) || length >= 256)) newLine();
+void TextScreen::printInline(std::string_view text) {
+    if (transcript.outputRedirected) {
+        transcript.printInline(text, columns);
+        return;
+    }
+    printInlineOnDisplay(text);
 }
 
-void TextScreen::printInline(std::string_view text) {
-    fitRule(text.size());
-    writeText(text);
+void TextScreen::printInlineOnDisplay(std::string_view text) {
+    if (!fitsOnRow(cursorColumn, columns, text.size())) newLineOnDisplay();
+    writeOnDisplay(text);
 }
 
 void TextScreen::refuseLocate() { raiseFailure(errors::illegalFunctionCall, places::locateRefused); }
@@ -82,7 +73,7 @@ void TextScreen::putPrintable(std::uint8_t character) {
 }
 
 void TextScreen::newLineOnDisplay() {
-    touched(*this);
+    noteScreenOperation(*this);
     removeBlock();
     cursorColumn = 1;
     if (cursorRow >= windowBottom) {
@@ -93,26 +84,13 @@ void TextScreen::newLineOnDisplay() {
     }
 }
 
-void TextScreen::printLineOneByOne(std::string_view text) {
-    if (transcript.outputRedirected) {
-        fitRule(text.size());
-        // Moved to a row of its own, it is most often the usual line after all.
-        if (transcript.outputColumn == 1 && writeUsualLine(text)) return;
-        writeText(text);
-        newLine();
-        return;
-    }
-    printInline(text);
-    newLine();
-}
-
-void TextScreen::writeOneByOne(std::string_view text) {
-    for (const char c : text) putChar(static_cast<std::uint8_t>(c));
+void TextScreen::writeOnDisplay(std::string_view text) {
+    for (const char c : text) echoChar(static_cast<std::uint8_t>(c));
 }
 
 void TextScreen::putChar(std::uint8_t character) {
     if (transcript.outputRedirected) {
-        writeRedirected(*this, character);
+        transcript.putChar(character);
         return;
     }
     echoChar(character);
@@ -120,7 +98,7 @@ void TextScreen::putChar(std::uint8_t character) {
 
 void TextScreen::echoChar(std::uint8_t character) {
     TextScreen& s = *this;
-    touched(s);
+    noteScreenOperation(s);
     if (!displayShown) {
         // The bell is heard, or written to the output, all the same.
         if (character == bell) ringBell();
@@ -204,7 +182,7 @@ void TextScreen::toggleKeyLine() {
 }
 
 void TextScreen::redrawBottomRow() {
-    touched(*this);
+    noteScreenOperation(*this);
     if (!displayShown) return;
     const auto width = static_cast<std::size_t>(columns);
     if (!bottomRow.keyLineShown) {

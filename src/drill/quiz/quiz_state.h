@@ -54,7 +54,7 @@ struct QuizState {
     std::array<AnswerSlot, 4> slots;  // a, b, c, d
     KnownRightAnswers rightAnswers;
     // What the slots show, in their places on the equation row, kept ready to print.
-    console::ShortLines<4> slotLines{{{{equationRow, slotColumns[0]},
+    console::ShortTextLines<4> slotLines{{{{equationRow, slotColumns[0]},
                                         {equationRow, slotColumns[1]},
                                         {equationRow, slotColumns[2]},
                                         {equationRow, slotColumns[3]}}}};

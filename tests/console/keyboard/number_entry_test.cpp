@@ -681,6 +681,29 @@ TEST(NumberEntryRedirected, LinesReadInOneGoAreTheEditorsLines) {
     }
 }
 
+// Lines of 230 to 300 characters, across the entry line's capacity of 255, with the whole line in
+// the input's buffer: read in one go where the editor would take them as typed, by the editor
+// otherwise, with the same value, transcript, bells and input left either way.
+TEST(NumberEntryRedirected, LongLinesInTheBufferAreTheEditorsLines) {
+    for (std::size_t length = 230; length <= 300; ++length) {
+        SCOPED_TRACE(length);
+        const std::string input = "x" + ones(length) + "\r7\r";
+        HeadlessSession oneGo(SessionOptions{
+            .redirectedInput = input, .outputRedirected = true, .lentBuffers = true, .lentInputChunk = 512});
+        HeadlessSession editor(SessionOptions{.redirectedInput = input, .outputRedirected = true, .keepDrawing = true});
+        const auto read = [](HeadlessSession& session) {
+            session.enterQuizMode();
+            session.screen().locate(14, 1);
+            session.keys().pollKey();
+            return readNumber(session.screen(), session.keys(), "a= ").value();
+        };
+        EXPECT_EQ(read(oneGo), read(editor));
+        EXPECT_EQ(oneGo.streams.output(), editor.streams.output());
+        EXPECT_EQ(oneGo.host.bells(), editor.host.bells());
+        EXPECT_EQ(oneGo.streams.inputLeft(), editor.streams.inputLeft());
+    }
+}
+
 // The scripted mode draws nothing that nobody sees; a test that keeps the drawing sees the echo
 // from where locate put the display's cursor, as with the terminal on input.
 TEST(NumberEntryRedirected, BothRedirectedTheEchoIsDrawnOnlyWhenTheDrawingIsKept) {

@@ -9,6 +9,7 @@
 
 #include "support/exact_number_text.h"
 #include "support/float_bits.h"
+#include "support/sweep_stride.h"
 
 namespace console {
 namespace {
@@ -84,6 +85,26 @@ TEST(NumberText, AgreesWithExactReferenceOnRandomBitPatterns) {
         if (actual != expected && ++mismatches <= 10) {
             ADD_FAILURE() << "bits 0x" << std::hex << test_support::floatBits(v) << ": " << actual
                           << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The whole numbers 1 to 9,999,999, whose text is worked out in line, against the general way.
+TEST(NumberText, TheWholeNumbersWorkedOutInLineAreTheGeneralText) {
+    const std::uint32_t stride = test_support::sweepStride(97);
+    int mismatches = 0;
+    const auto check = [&](std::uint32_t n) {
+        const Single v = Single::fromFloat(static_cast<float>(n));
+        if (numberText(v).text() != detail::anyNumberText(v).text() && ++mismatches <= 10) {
+            ADD_FAILURE() << n << ": " << numberText(v).text() << " instead of " << detail::anyNumberText(v).text();
+        }
+    };
+    for (std::uint32_t n = 1; n < 10'000'000; n += stride) check(n);
+    // Every power of ten and its neighbours, where the count of digits changes, whatever the stride.
+    for (std::uint32_t power = 1; power <= 10'000'000; power *= 10) {
+        for (const std::uint32_t n : {power - 1, power, power + 1}) {
+            if (n >= 1) check(n);
         }
     }
     EXPECT_EQ(mismatches, 0);

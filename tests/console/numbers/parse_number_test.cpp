@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/float_bits.h"
+#include "support/sweep_stride.h"
 
 namespace console {
 namespace {
@@ -236,6 +237,37 @@ TEST(ParseNumber, ArbitraryLinesGiveAnOutcome) {
         }
     }
     EXPECT_GT(values, 1000);  // the generator must reach the value path, or the test proves little
+}
+
+// The lines read in line (one to seven digits alone) against the general way: every line of up to
+// five digits, and lines of six and seven; and short lines that only look like them.
+TEST(ParseNumber, TheLinesReadInLineAreTheGeneralOutcome) {
+    int mismatches = 0;
+    const auto check = [&](const std::string& line) {
+        const ParseOutcome fast = parseNumber(line);
+        const ParseOutcome general = detail::parseAnyLine(line);
+        const bool same = fast.kind == general.kind &&
+                          (fast.kind != Kind::value ||
+                           test_support::floatBits(fast.value.value()) == test_support::floatBits(general.value.value()));
+        if (!same && ++mismatches <= 10) ADD_FAILURE() << "line \"" << line << '"';
+    };
+    const std::uint32_t stride = test_support::sweepStride(7);
+    for (std::size_t digits = 1; digits <= 7; ++digits) {
+        std::uint32_t count = 1;
+        for (std::size_t i = 0; i < digits; ++i) count *= 10;
+        const std::uint32_t step = digits <= 5 ? 1 : (digits == 6 ? 7 : 101) * stride;
+        for (std::uint32_t n = 0; n < count; n += step) {
+            std::string line = std::to_string(n);
+            line.insert(0, digits - line.size(), '0');
+            check(line);
+        }
+        check(std::string(digits, '9'));
+    }
+    for (const char* line : {"", " ", "1 ", " 1", "12a", "1.5", "-3", "+4", "1E3", "&H10", "12%", "12345678", "99999999",
+                             "0000000", "1234567 ", "/", ":", "1:2", "12/4"}) {
+        check(line);
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
