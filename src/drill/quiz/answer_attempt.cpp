@@ -57,10 +57,6 @@ const RightAnswers& rightAnswersOf(QuizState& state) {
 
 }  // namespace
 
-void drawSlots(TextScreen& screen, QuizState& state) {
-    state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);
-}
-
 bool allAnswered(const QuizState& state) {
     for (const AnswerSlot& slot : state.slots) {
         if (isOpen(slot)) return false;
@@ -85,7 +81,7 @@ bool runAttempt(Drill& drill, QuizState& state) {
             slot.enteredValue = readNumber(screen, drill.console.keys, slot.prompt, &report.entryListener());
             report.valueTyped(index, slot.enteredValue);
             showNumberIn(slot);
-            state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);  // drawSlots, in line
+            drawSlots(screen, state);
         }
         screen.locate(entryRow, 1);
         screen.printLine(entryRowBlank);
@@ -99,7 +95,7 @@ bool runAttempt(Drill& drill, QuizState& state) {
     check(slots[slotB], expectedB);
     check(slots[slotC], right.c);
     check(slots[slotD], right.d);
-    state.slotLines.print(screen, slots, &AnswerSlot::shownText);  // drawSlots, in line
+    drawSlots(screen, state);
     if (report.listening()) reportAttemptEnded(report, state);
     return allAnswered(state);
 }

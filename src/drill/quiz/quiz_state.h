@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/numbers/single.h"
+#include "console/platform/hot_inline.h"
 #include "console/screen/short_text.h"
 #include "console/screen/text_screen.h"
 #include "drill/drill.h"
@@ -71,7 +72,10 @@ void startEquation(Drill& drill, QuizState& state);
 // One pass over the open slots (asking order a, c, d, b), then the checks; true when all four
 // are answered.
 bool runAttempt(Drill& drill, QuizState& state);
-void drawSlots(TextScreen& screen, QuizState& state);
+// What each slot shows, in its place on the equation row: six times an equation, so in line.
+COMBUSTION_HOT_INLINE void drawSlots(TextScreen& screen, QuizState& state) {
+    state.slotLines.print(screen, state.slots, &AnswerSlot::shownText);
+}
 bool allAnswered(const QuizState& state);
 
 void showTitle(Drill& drill);

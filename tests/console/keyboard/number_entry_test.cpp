@@ -642,7 +642,7 @@ TEST(NumberEntryRedirected, TranscriptShowsEachAcceptedLineOnce) {
 // bells and input left as the editor's, whether the line is plain, edited, over the buffer's
 // edge, too long or refused.
 TEST(NumberEntryRedirected, LinesReadInOneGoAreTheEditorsLines) {
-    const std::string inputs[] = {
+    std::vector<std::string> inputs = {
         "12\r",
         "\r7\r",
         "1234567\r",
@@ -660,6 +660,8 @@ TEST(NumberEntryRedirected, LinesReadInOneGoAreTheEditorsLines) {
         ones(255) + "2\r7\r",
         "12",
     };
+    // Every control code inside a line, where only Enter ends what is read in one go.
+    for (int code = 0; code < 0x20; ++code) inputs.push_back("1" + std::string(1, static_cast<char>(code)) + "2\r7\r");
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 20));
         // A key taken first, as at the title, fills the input's buffer.
