@@ -15,6 +15,8 @@
 namespace {
 
 using namespace console::platform;
+using console::machine::CursorShape;
+using console::machine::VideoAdapter;
 
 // The graphics mode with every cell holding a glyph, a quarter of them in each pixel value, and
 // the cursor on one: the most a picture ever has to draw.
