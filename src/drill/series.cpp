@@ -29,4 +29,19 @@ Single drawnFamilyOffset(Level level, Single carbonCount, Single r2) {
     return offset;
 }
 
+std::vector<DrawnCompound> seriesCompounds(std::uint16_t series, Level level, int count) {
+    RandomSource random;
+    DrawRules rules;
+    applyDrawOptions(random, rules, series, level);
+    std::vector<DrawnCompound> compounds;
+    random.nextRandom();
+    for (int n = 0; n < count; ++n) {
+        const Single carbonCount = drawnCarbonCount(level, random.nextRandom());
+        const Single familyOffset = drawnFamilyOffset(level, carbonCount, random.nextRandom());
+        compounds.push_back({static_cast<int>(carbonCount.value()), static_cast<int>(familyOffset.value())});
+        random.nextRandom();
+    }
+    return compounds;
+}
+
 }  // namespace drill

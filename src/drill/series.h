@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "console/numbers/random_source.h"
 #include "console/numbers/single.h"
@@ -40,5 +41,17 @@ std::uint32_t seriesStartState(std::uint16_t series);
 // quiz's Single arithmetic, so that level 3 is the draw the quiz has always made.
 console::Single drawnCarbonCount(Level level, console::Single r1);
 console::Single drawnFamilyOffset(Level level, console::Single carbonCount, console::Single r2);
+
+// A compound as the quiz draws it: C(x)H(2(x + k)).
+struct DrawnCompound {
+    int carbonCount = 0;
+    int familyOffset = 0;
+    friend bool operator==(const DrawnCompound&, const DrawnCompound&) = default;
+};
+
+// The first `count` compounds of a class's series at a level, in the order its pupils get them:
+// the title's key wait draws one value, each equation its two, each "BRAVO !" wait one more. The
+// teacher's worksheet and its key are made from them.
+std::vector<DrawnCompound> seriesCompounds(std::uint16_t series, Level level, int count);
 
 }  // namespace drill

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "console/numbers/random_source.h"
+#include "drill/right_answers.h"
 #include "support/compound_draws.h"
+#include "support/scripted_quiz.h"
 
 namespace {
 
@@ -67,6 +69,25 @@ TEST(Series, EverySeriesHasItsOwnFirstTenEquations) {
             EXPECT_TRUE(seen.insert(equations).second) << "level " << int(level) << ", series " << n;
         }
     }
+}
+
+TEST(Series, TheWorksheetsCompoundsAreTheSessionsOwn) {
+    // The compounds of a series as the scripted session model gets them, waits and all.
+    struct Case {
+        std::uint16_t series;
+        Level level;
+    };
+    for (const Case c : {Case{1, Level::alkanes}, Case{42, Level::upToTen}, Case{65535, Level::full}, Case{300, Level::full}}) {
+        SCOPED_TRACE(c.series);
+        const scripted_quiz::Session session = scripted_quiz::scriptedSession(
+            40, scripted_quiz::rightAnswer, {drill::seriesStartState(c.series), static_cast<int>(c.level)});
+        std::vector<std::string> compounds;
+        for (const drill::DrawnCompound& compound : drill::seriesCompounds(c.series, c.level, 40)) {
+            compounds.push_back(drill::compoundText(compound.carbonCount, 2 * (compound.carbonCount + compound.familyOffset)));
+        }
+        EXPECT_EQ(compounds, session.compounds);
+    }
+    EXPECT_TRUE(drill::seriesCompounds(42, Level::full, 0).empty());
 }
 
 TEST(Levels, EachLevelDrawsItsCompounds) {
