@@ -9,7 +9,8 @@
 //   the page's icon, with no manifest and no service worker (a page without a manifest registers none);
 // - beside the pupils' page in the web server's folder, the teacher's class page (classe.html, its
 //   style and scripts as files of their own): the service worker does not keep it, since it is not
-//   the pupils', and it needs no network anyway.
+//   the pupils', and it needs no network anyway; and the page for preparing a session
+//   (enseignant.html), which is the teacher's too.
 // The page names the program's version (@PROJECT_VERSION@ in index.html), as its source archive does.
 // Usage: node assemble.mjs PAGE_SOURCES PROGRAM_JS PROGRAM_WASM ICON_FOLDER SITE_FOLDER ONE_FILE VERSION PLATFORM_FOLDER
 import { createHash } from 'node:crypto';
@@ -79,6 +80,12 @@ mkdirSync(site, { recursive: true });
 for (const [name, bytes] of Object.entries(files)) writeFileSync(join(site, name), bytes);
 writeFileSync(join(site, 'classe.html'), text(join(sources, 'classe.html')).replaceAll('@PROJECT_VERSION@', projectVersion));
 for (const name of ['classe.css', 'classe_records.js', 'classe.js']) writeFileSync(join(site, name), readFileSync(join(sources, name)));
+// The page for preparing a session, beside it and likewise left out of the service worker. It draws
+// the worksheet with the program's module; opened as a file, where no .wasm can be fetched, it takes
+// the module from enseignant-programme.js, a script that holds it in base64.
+writeFileSync(join(site, 'enseignant.html'), text(join(sources, 'enseignant.html')).replaceAll('@PROJECT_VERSION@', projectVersion));
+for (const name of ['enseignant.css', 'enseignant.js', 'qr_code.js']) writeFileSync(join(site, name), readFileSync(join(sources, name)));
+writeFileSync(join(site, 'enseignant-programme.js'), `var combustionProgram = "${module.toString('base64')}";\n`);
 
 const withoutManifest = replaceOnce(withPageScript, '<link rel="manifest" href="combustion.webmanifest">\n', '');
 mkdirSync(platformFolder, { recursive: true });
