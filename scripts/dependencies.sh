@@ -30,10 +30,11 @@ build_packages=(cmake ninja-build g++ libncurses-dev libsdl2-dev libsdl2-gfx-dev
 # window manager and without; python3 reads the record back.
 test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11-xkb-utils x11-utils openbox python3)
 # The browser front end: Emscripten (it brings node and node-acorn), the 8 x 8 font of the
-# picture, googletest's sources for the unit tests under node, rsvg-convert for the page's icons;
+# picture, googletest's sources for the unit tests under node, rsvg-convert for the page's icons,
+# python3 for the learning platform's package that the site holds;
 # chromium for the page's tests; zbarimg reads the teacher's QR codes back, pdftotext and pdftoppm
 # the printed sheets.
-web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest librsvg2-bin)
+web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest librsvg2-bin python3)
 web_test_packages=(chromium zbar-tools poppler-utils)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)

@@ -2,7 +2,8 @@
 // The page for preparing a session, enseignant.html: settings refused in French; the pupils' link,
 // which opens the pupils' page, and its QR code read back by zbarimg; the worksheet's key against
 // the record of the scripted filter (the native program, --serie and --niveau, answered right) and
-// against the pupils' page; the same from file://; the sheets printed on A4 (pdftotext, and
+// against the pupils' page; the same from file://; the learning platform's package made in the
+// browser against ./scripts/scorm's (its packer on the build's platform folder) unzipped; the sheets printed on A4 (pdftotext, and
 // pdftoppm's pictures beside the build for looking at); axe-core on a desktop and a phone; the
 // page's Content-Security-Policy kept.
 // Usage: node enseignant_test.mjs BUILD_FOLDER TITLE_PICTURE_PNG
@@ -39,6 +40,21 @@ function run(command, args, options = {}) {
 async function openTeacherPage(url = served.server.url + 'enseignant.html', options = {}) {
   const context = await newContext(served.browser, options);
   return openPage(context, url, { base: served.server.url });
+}
+
+// The packer that ./scripts/scorm runs on the platform's folder.
+const packer = join(top, 'packaging', 'scorm_package.py');
+const platformSite = join(buildFolder, 'scorm-site');
+
+// A zip's files as Python's zipfile reads them, each checked against its CRC: { name: base64 }.
+function unzipped(path) {
+  const script = 'import base64, json, sys, zipfile\n' +
+    'z = zipfile.ZipFile(sys.argv[1])\n' +
+    'assert z.testzip() is None\n' +
+    'print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))\n';
+  const result = run('python3', ['-c', script, path], { maxBuffer: 1 << 26 });
+  assert.equal(result.status, 0, result.stderr);
+  return JSON.parse(result.stdout);
 }
 
 // Fills the form (a field left out keeps what the page put there) and prepares.
@@ -221,6 +237,47 @@ test('opened as a file, the page draws the same worksheet and asks for the site\
   assert.deepEqual(await preparedKey(page), expected);
   assertClean(page);
   await page.context().close();
+});
+
+test('the package for the learning platform, made in the browser, holds what ./scripts/scorm makes for the settings', async () => {
+  const page = await openTeacherPage();
+  const cases = [
+    { fill: { series: '42', level: 2, objective: '5' }, settings: 'objectif=5;serie=42;niveau=2',
+      name: 'combustion-scorm12-serie42-niveau2-objectif5.zip' },
+    { fill: { series: '65535', level: 1, objective: '100' }, settings: 'objectif=100;serie=65535;niveau=1',
+      name: 'combustion-scorm12-serie65535-niveau1-objectif100.zip' },
+  ];
+  for (const c of cases) {
+    await prepare(page, c.fill);
+    assert.equal(await page.textContent('#launch-data'), c.settings);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-scorm')]);
+    assert.equal(download.suggestedFilename(), c.name);
+    const made = join(work, c.name);
+    await download.saveAs(made);
+    const expected = join(work, `expected-${c.name}`);
+    const packed = run('python3', [packer, platformSite, expected, c.settings]);
+    assert.equal(packed.status, 0, packed.stderr);
+    const got = unzipped(made);
+    const want = unzipped(expected);
+    assert.deepEqual(Object.keys(got), Object.keys(want), 'the same files in the same order');
+    for (const name of Object.keys(want)) assert.ok(got[name] === want[name], `${name}: the same bytes`);
+    assert.match(Buffer.from(got['imsmanifest.xml'], 'base64').toString(), new RegExp(`<adlcp:datafromlms>${c.settings}</adlcp:datafromlms>`));
+    assert.equal(await page.textContent('#scorm-said'), `Le paquet ${c.name} est téléchargé.`);
+  }
+  // The site's own package is the packer's with the default settings, byte for byte.
+  const defaults = join(work, 'defaults.zip');
+  assert.equal(run('python3', [packer, platformSite, defaults]).status, 0);
+  assert.ok(readFileSync(defaults).equals(readFileSync(join(site, 'combustion-scorm12.zip'))));
+  assertClean(page);
+  await page.context().close();
+
+  // Opened as a file, the page cannot read the package it starts from, and says so.
+  const fromFile = await openTeacherPage(pathToFileURL(join(site, 'enseignant.html')).href);
+  await prepare(fromFile, { series: '42', site: 'https://college.example/combustion/' });
+  await fromFile.click('#download-scorm');
+  await fromFile.waitForFunction(() => /pas pu/.test(document.getElementById('scorm-said').textContent), null, { timeout });
+  assert.match(await fromFile.textContent('#scorm-said'), /^Le paquet n'a pas pu être fait : ouverte comme fichier, cette page ne peut pas lire le paquet de départ/);
+  await fromFile.context().close();
 });
 
 // The printed pages: their sizes, their text, and pictures of them beside the build.

@@ -84,7 +84,7 @@ for (const name of ['classe.css', 'classe_records.js', 'classe.js']) writeFileSy
 // the worksheet with the program's module; opened as a file, where no .wasm can be fetched, it takes
 // the module from enseignant-programme.js, a script that holds it in base64.
 writeFileSync(join(site, 'enseignant.html'), text(join(sources, 'enseignant.html')).replaceAll('@PROJECT_VERSION@', projectVersion));
-for (const name of ['enseignant.css', 'enseignant.js', 'qr_code.js']) writeFileSync(join(site, name), readFileSync(join(sources, name)));
+for (const name of ['enseignant.css', 'enseignant.js', 'qr_code.js', 'scorm_zip.js']) writeFileSync(join(site, name), readFileSync(join(sources, name)));
 writeFileSync(join(site, 'enseignant-programme.js'), `var combustionProgram = "${module.toString('base64')}";\n`);
 
 const withoutManifest = replaceOnce(withPageScript, '<link rel="manifest" href="combustion.webmanifest">\n', '');

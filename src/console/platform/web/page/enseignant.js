@@ -2,7 +2,8 @@
 // The page for preparing a session: the settings are checked as the pupils' page checks its
 // address, then the pupils' link and its QR code, the sheet to hand out, and the worksheet with its
 // key, whose equations the program itself draws (its module's combustionWorksheet export, the
-// program not started), so that they are the very equations the pupils get.
+// program not started), so that they are the very equations the pupils get; and the learning
+// platform's package with these settings, made from the one the build made with the defaults.
 (function () {
   'use strict';
   var $ = function (id) { return document.getElementById(id); };
@@ -245,6 +246,45 @@
     });
   }
 
+  // The package's launch data, in the form ./scripts/scorm takes it.
+  function launchData(settings) {
+    return 'objectif=' + settings.objective + ';serie=' + settings.series + ';niveau=' + settings.level +
+      (settings.explanations ? '' : ';explications=0');
+  }
+
+  function packageName(settings) {
+    return 'combustion-scorm12-serie' + settings.series + '-niveau' + settings.level + '-objectif' + settings.objective +
+      (settings.explanations ? '' : '-sans-explications') + '.zip';
+  }
+
+  function downloadScorm() {
+    var settings = prepared;
+    var said = function (text) { $('scorm-said').textContent = text; };
+    said('Le paquet se prépare…');
+    fetch('combustion-scorm12.zip', { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('le serveur répond « ' + response.status + ' ' + response.statusText + ' » pour combustion-scorm12.zip');
+      return response.arrayBuffer();
+    }, function () {
+      throw new Error(location.protocol === 'file:'
+        ? 'ouverte comme fichier, cette page ne peut pas lire le paquet de départ, combustion-scorm12.zip : ouvrez-la à son adresse sur le serveur'
+        : 'le serveur ne répond pas');
+    }).then(function (bytes) {
+      return combustionScormZip(new Uint8Array(bytes), launchData(settings));
+    }).then(function (zip) {
+      if (prepared !== settings) return;
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
+      link.download = packageName(settings);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+      said('Le paquet ' + link.download + ' est téléchargé.');
+    }).catch(function (error) {
+      said('Le paquet n\'a pas pu être fait : ' + error.message + '.');
+    });
+  }
+
   function prepare(event) {
     event.preventDefault();
     var settings = readSettings();
@@ -271,6 +311,8 @@
     ['sheet-settings', 'worksheet-settings', 'answer-key-settings'].forEach(function (id) { $(id).textContent = settingsText(settings); });
     $('sheet-objective').textContent = settings.objective === 1 ? 'une équation' : settings.objective + ' équations';
     $('copied').textContent = '';
+    $('launch-data').textContent = launchData(settings);
+    $('scorm-said').textContent = '';
     $('prepared').hidden = false;
     showWorksheet(settings);
     $('link-title').focus();
@@ -313,6 +355,7 @@
     $('prepared').hidden = true;
   });
   $('copy-link').addEventListener('click', copyLink);
+  $('download-scorm').addEventListener('click', downloadScorm);
   $('print-sheet').addEventListener('click', function () { printPart('sheet'); });
   $('print-worksheet').addEventListener('click', function () { printPart('worksheet'); });
   window.addEventListener('afterprint', function () { delete document.body.dataset.print; });
