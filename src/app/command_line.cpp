@@ -56,7 +56,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         } else if (argument.starts_with("--")) {
             const std::size_t equals = argument.find('=');
             const std::string_view name = argument.substr(0, equals);
-            const bool flag = name == "--help" || name == "--version" || name == "--window" || name == "--utf8";
+            const bool flag = name == "--help" || name == "--version" || name == "--window" || name == "--utf8" ||
+                              name == "--sans-explications";
             const bool valued = name == "--bilan" || name == "--eleve" || name == "--serie" || name == "--niveau";
             if (!flag && !valued) return mistake("option inconnue " + quoted(argument));
             if (flag && equals != std::string_view::npos) {
@@ -66,6 +67,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
             if (name == "--version") commandLine.request = Request::version;
             if (name == "--window") options.window = true;
             if (name == "--utf8") options.utf8 = true;
+            if (name == "--sans-explications") options.explanations = false;
             if (valued) {
                 // The value after "=", or else the next argument, whatever it looks like.
                 std::string_view value;
@@ -128,6 +130,9 @@ std::string usageText() {
            "      --niveau 1|2|3   1 : les alcanes, de CH4 à C5H12 ; 2 : les trois\n"
            "                       familles, jusqu'à 10 carbones ; 3 (par défaut) : les\n"
            "                       trois familles, jusqu'à 30 carbones\n"
+           "      --sans-explications\n"
+           "                       pour une évaluation : pas d'explications à côté de\n"
+           "                       l'écran\n"
            "\n"
            "Sans option, le jeu s'affiche dans le terminal. Avec l'entrée et la sortie\n"
            "redirigées (mode script), combustion lit les touches sur l'entrée standard et\n"

@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::string> pupil;
     std::optional<std::uint16_t> series;
     drill::Level level = drill::Level::full;
+    // The explanations beside the screen; off for a class test (--sans-explications).
+    bool explanations = true;
 };
 
 enum class Request { play, help, version, mistake };

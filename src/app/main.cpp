@@ -75,6 +75,7 @@ int run(const app::Options& options) {
         machine::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
         drill::Drill drill(program);
+        drill.report.setExplaining(options.explanations);
         drill::TeacherSide teacher(drill, app::sessionSettings(options, *choice.frontEnd), choice.host->sideChannel(),
                                    recordStore.get(), choice.frontEnd->holdsTheTerminal);
         status = drill.run();

@@ -24,6 +24,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         bool window = false;
         bool utf8 = false;
         std::string mistake = "";  // the quoted argument the line names
+        bool explanations = true;
     };
     const Case cases[] = {
         {{}, Request::play},
@@ -31,6 +32,8 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         {{"--utf8"}, Request::play, false, true},
         {{"--utf8", "--window", "--utf8"}, Request::play, true, true},
         {{"--"}, Request::play},
+        {{"--sans-explications"}, Request::play, false, false, "", false},
+        {{"--sans-explications=1"}, Request::mistake, false, false, "« --sans-explications » ne prend pas de valeur"},
         {{"-h"}, Request::help},
         {{"--help"}, Request::help},
         {{"-V"}, Request::version},
@@ -75,6 +78,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         } else {
             EXPECT_EQ(got.options.window, c.window);
             EXPECT_EQ(got.options.utf8, c.utf8);
+            EXPECT_EQ(got.options.explanations, c.explanations);
         }
     }
 }
@@ -178,7 +182,8 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
             case Output::help:
                 EXPECT_TRUE(result.output.starts_with("Utilisation : combustion [OPTION]...\n")) << result.output;
                 for (const char* option :
-                     {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau"}) {
+                     {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau",
+                      "--sans-explications"}) {
                     EXPECT_NE(result.output.find(option), std::string::npos) << option;
                 }
                 break;

@@ -15,6 +15,10 @@ public:
 
     // What the screen means now, line by line, for a screen reader; a line may be empty.
     virtual void meaningChanged(std::span<const std::string_view> /*lines*/) {}
+    // Why, line by line, for a panel beside the screen. The first call, with no lines, comes at the
+    // start when the program explains: a front end shows its panel from then on, and never when
+    // no call comes.
+    virtual void explanationChanged(std::span<const std::string_view> /*lines*/) {}
     // True while the program waits for any key, when a tap on the screen may answer it.
     virtual void waitingForAnyKey(bool /*waiting*/) {}
 

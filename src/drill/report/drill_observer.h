@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace drill {
@@ -12,7 +13,8 @@ struct DrillMeaning {
     // The equation on one line, the coefficients already right in place of their letters:
     // "a C8H18 + b O2 -> c CO2 + d H2O", then "2 C8H18 + b O2 -> 16 CO2 + 18 H2O".
     std::string equation;
-    // The two numbers at the top right, named: "Équation 3, essais manqués 2".
+    // The two numbers at the top right, named:
+    // "Équation 3, vérifications avec un coefficient à trouver : 2".
     std::string counters;
     // What the program asks for now: "a = ?", "Appuyez sur une touche", the stop's key prompt.
     std::string prompt;
@@ -44,6 +46,10 @@ public:
     virtual void waitingForAnyKey(bool /*waiting*/) {}
     // The screen's meaning changed.
     virtual void meaningChanged(const DrillMeaning& /*meaning*/) {}
+    // Why, in French, beside the screen: the lines after the last check, a refused line, the
+    // stop. Told first, with no lines, when the title is drawn, and never when the drill does not
+    // explain (a class test).
+    virtual void explanationChanged(std::span<const std::string> /*lines*/) {}
 };
 
 }  // namespace drill

@@ -61,17 +61,30 @@ void DrillReport::tellMeaning() {
     for (DrillObserver* observer : observers()) observer->meaningChanged(meaning_);
 }
 
+void DrillReport::tellExplanation(std::vector<std::string> lines) {
+    if (!explaining_ || (explanationToldOnce_ && lines == explanation_)) return;
+    explanationToldOnce_ = true;
+    explanation_ = std::move(lines);
+    for (DrillObserver* observer : observers()) observer->explanationChanged(explanation_);
+}
+
 void DrillReport::tellTitleShown() {
     meaning_ = {};
     meaning_.message = titleText;
     meaning_.prompt = anyKeyPrompt;
     tellMeaning();
+    tellExplanation({});
 }
 
 void DrillReport::tellEquationShown(Single number, Single carbonCount, Single familyOffset) {
     const int x = wholeNumber(carbonCount);
     const int k = wholeNumber(familyOffset);
     compound_ = compoundText(x, 2 * (x + k));
+    carbonCount_ = x;
+    familyOffset_ = k;
+    typedHere_ = {};
+    cThatBFitted_.reset();
+    checkLines_.clear();
     equationNumber_ = readableNumber(number);
     // The answers carried over from the last equation are checked only at the end of the first
     // attempt: until then nothing is known to be right.
@@ -82,14 +95,11 @@ void DrillReport::tellEquationShown(Single number, Single carbonCount, Single fa
     meaning_.counters += equationNumber_;
     for (DrillObserver* observer : observers()) observer->equationShown(wholeNumber(number), x, k);
     tellMeaning();
+    tellExplanation({});
 }
 
 void DrillReport::tellAttemptStarted(Single failedAttempts) {
-    std::string& counters = meaning_.counters;
-    counters = "Équation ";
-    counters += equationNumber_;
-    counters += ", essais manqués ";
-    counters += readableNumber(failedAttempts);
+    meaning_.counters = countersText(equationNumber_, readableNumber(failedAttempts));
     tellMeaning();
 }
 
@@ -102,9 +112,13 @@ void DrillReport::tellCoefficientAsked(std::size_t slot) {
 
 void DrillReport::tellValueTyped(std::size_t slot, Single value) {
     for (DrillObserver* observer : observers()) observer->valueTyped(static_cast<int>(slot), value.value());
+    filled_[slot] = true;
+    typedHere_[slot] = true;
     meaning_.prompt.clear();
     meaning_.message.clear();
     tellMeaning();
+    // A refused line's lines go once a number is taken.
+    tellExplanation(checkLines_);
 }
 
 void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::array<Single, 4>& values) {
@@ -115,6 +129,27 @@ void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::a
     composeEquation();
     meaning_.prompt.clear();
     tellMeaning();
+    if (explaining_) explainCheck(open, values);
+}
+
+void DrillReport::explainCheck(const std::array<bool, 4>& open, const std::array<Single, 4>& values) {
+    CheckFacts facts{.carbonCount = carbonCount_, .familyOffset = familyOffset_, .cThatBFitted = cThatBFitted_};
+    for (std::size_t slot = 0; slot < facts.slots.size(); ++slot) {
+        const ValueOrigin origin = !filled_[slot]     ? ValueOrigin::none
+                                   : typedHere_[slot] ? ValueOrigin::typed
+                                                      : ValueOrigin::carried;
+        facts.slots[slot] = {origin, static_cast<double>(values[slot].value()), open[slot]};
+    }
+    std::vector<std::string> lines;
+    if (!instructionsGiven_) {
+        instructionsGiven_ = true;
+        lines = instructionLines();
+    }
+    for (std::string& line : drill::explainCheck(facts)) lines.push_back(std::move(line));
+    cThatBFitted_.reset();
+    if (open[2] && !open[1]) cThatBFitted_ = static_cast<double>(values[2].value());
+    checkLines_ = lines;
+    tellExplanation(std::move(lines));
 }
 
 void DrillReport::tellEquationSolved() {
@@ -129,8 +164,13 @@ void DrillReport::showMessage(std::string_view text) {
     tellMeaning();
 }
 
-void DrillReport::RefusedLines::lineRefused(std::string_view /*typed*/, ParseOutcome::Kind why) {
+void DrillReport::RefusedLines::lineRefused(std::string_view typed, ParseOutcome::Kind why) {
     if (!report_.listening_) return;
+    if (report_.explaining_) {
+        std::vector<std::string> lines = report_.checkLines_;
+        for (std::string& line : explainRefusedLine(typed, why)) lines.push_back(std::move(line));
+        report_.tellExplanation(std::move(lines));
+    }
     const std::string_view redo = messageText(messages::redoFromStart);
     if (why == ParseOutcome::Kind::refused) {
         report_.showMessage(redo);
@@ -140,14 +180,21 @@ void DrillReport::RefusedLines::lineRefused(std::string_view /*typed*/, ParseOut
     report_.showMessage(std::string(statementErrorMessage(error)) + ". " + std::string(redo));
 }
 
-void DrillReport::stopReported(std::uint16_t /*code*/, std::string_view line) {
-    if (listening_) showMessage(line);
+void DrillReport::stopReported(std::uint16_t code, std::string_view line) {
+    if (!listening_) return;
+    showMessage(line);
+    std::vector<std::string> lines = explanation_;
+    lines.emplace_back(explainStop(code));
+    tellExplanation(std::move(lines));
 }
 
 void DrillReport::keyPromptShown(std::string_view text) {
     if (!listening_) return;
     meaning_.prompt = machine::utf8OfCodePage437Text(std::string(text));
     tellMeaning();
+    std::vector<std::string> lines = explanation_;
+    lines.emplace_back(explainStopKeyPrompt());
+    tellExplanation(std::move(lines));
 }
 
 void DrillReport::tellWaitingForAnyKey(bool waiting) {

@@ -4,14 +4,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/frame/stop_listener.h"
 #include "console/keyboard/entry_listener.h"
 #include "console/numbers/single.h"
 #include "drill/report/drill_observer.h"
+#include "drill/report/explanation.h"
 
 namespace drill {
 
@@ -36,6 +39,8 @@ public:
     // and a test's; one more is not told.
     void addObserver(DrillObserver& observer);
     bool listening() const { return listening_; }
+    // Whether the observers are told why (explanationChanged): on unless a class test turns it off.
+    void setExplaining(bool explaining) { explaining_ = explaining; }
 
     // The title screen is drawn.
     void titleShown() {
@@ -80,6 +85,7 @@ public:
     void programStopping() override;
 
     const DrillMeaning& meaning() const { return meaning_; }
+    const std::vector<std::string>& explanation() const { return explanation_; }
 
 private:
     [[gnu::noinline, gnu::cold]] void tellTitleShown();
@@ -109,6 +115,9 @@ private:
     std::span<DrillObserver* const> observers() const;
     // Tells the observers the meaning, when it differs from what they were last told.
     void tellMeaning();
+    // The same for the explanation, when the drill explains.
+    void tellExplanation(std::vector<std::string> lines);
+    void explainCheck(const std::array<bool, 4>& open, const std::array<console::Single, 4>& values);
 
     // A fixed room, not a vector: the page's program is smaller for it.
     std::array<DrillObserver*, 4> observers_{};
@@ -123,6 +132,17 @@ private:
     std::string equationNumber_;            // as row 1 shows it
     std::array<std::string, 4> known_;      // the value of each slot the checks accepted, or empty
     RefusedLines entryListener_{*this};
+
+    bool explaining_ = true;
+    bool explanationToldOnce_ = false;
+    bool instructionsGiven_ = false;
+    int carbonCount_ = 1;
+    int familyOffset_ = 1;
+    std::array<bool, 4> filled_{};          // a value was ever typed for the slot
+    std::array<bool, 4> typedHere_{};       // typed for the equation on the screen
+    std::optional<double> cThatBFitted_;    // a wrong c the last check let b pass with
+    std::vector<std::string> checkLines_;   // what the last check explained
+    std::vector<std::string> explanation_;  // what the observers were last told
 };
 
 }  // namespace drill

@@ -8,7 +8,7 @@ namespace drill {
 
 // Passes what the drill's report tells on to a front end's side channel, as texts and named
 // moments: the meaning's four lines (the equation, the counters, the prompt, the message), the
-// waits for any key, and the moments "equationShown" {"number"} and "valueTyped" {"slot",
+// waits for any key, the explanation's lines, and the moments "equationShown" {"number"} and "valueTyped" {"slot",
 // "value"} that a front end needs when the pupil leaves in the middle of an equation.
 class SideChannelTeller final : public DrillObserver {
 public:
@@ -19,6 +19,7 @@ public:
     void valueTyped(int slot, float value) override;
     void waitingForAnyKey(bool waiting) override;
     void meaningChanged(const DrillMeaning& meaning) override;
+    void explanationChanged(std::span<const std::string> lines) override;
 
 private:
     console::platform::SideChannel& channel_;

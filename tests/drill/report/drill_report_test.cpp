@@ -25,10 +25,12 @@ struct Listener : drill::DrillObserver {
     }
     void waitingForAnyKey(bool waiting) override { waits.push_back(waiting); }
     void meaningChanged(const DrillMeaning& meaning) override { meanings.push_back(meaning); }
+    void explanationChanged(std::span<const std::string> lines) override { explanations.emplace_back(lines.begin(), lines.end()); }
 
     std::vector<std::array<int, 3>> shown;
     std::vector<bool> waits;
     std::vector<DrillMeaning> meanings;
+    std::vector<std::vector<std::string>> explanations;
 };
 
 // The title; C17H34 with a line the entry refuses, a wrong c (which makes b wrong too), then c and
@@ -62,13 +64,13 @@ TEST(DrillReport, SaysWhatTheScreenMeansAndWhenAnyKeyWillDo) {
     const std::vector<DrillMeaning> expected = {
         {"", "", "Appuyez sur une touche", "Combustion (complete) des Flamivolbures"},
         {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1", "", ""},
-        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, essais manqués 0", "", ""},
-        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, essais manqués 1", "a = ?", ""},
-        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, essais manqués 1", "c = ?", "Redo from start"},
+        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, vérifications avec un coefficient à trouver : 0", "", ""},
+        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, vérifications avec un coefficient à trouver : 1", "a = ?", ""},
+        {"a C17H34 + b O2 -> c CO2 + d H2O", "Équation 1, vérifications avec un coefficient à trouver : 1", "c = ?", "Redo from start"},
         // The checks accept a and d; c and the b that fits it are open again.
-        {"2 C17H34 + b O2 -> c CO2 + 34 H2O", "Équation 1, essais manqués 1", "", ""},
-        {"2 C17H34 + b O2 -> c CO2 + 34 H2O", "Équation 1, essais manqués 2", "b = ?", ""},
-        {"2 C17H34 + 51 O2 -> 34 CO2 + 34 H2O", "Équation 1, essais manqués 2", "Appuyez sur une touche", "BRAVO !"},
+        {"2 C17H34 + b O2 -> c CO2 + 34 H2O", "Équation 1, vérifications avec un coefficient à trouver : 1", "", ""},
+        {"2 C17H34 + b O2 -> c CO2 + 34 H2O", "Équation 1, vérifications avec un coefficient à trouver : 2", "b = ?", ""},
+        {"2 C17H34 + 51 O2 -> 34 CO2 + 34 H2O", "Équation 1, vérifications avec un coefficient à trouver : 2", "Appuyez sur une touche", "BRAVO !"},
     };
     // Each of these in this order, among the others.
     std::size_t found = 0;
@@ -83,7 +85,14 @@ TEST(DrillReport, SaysWhatTheScreenMeansAndWhenAnyKeyWillDo) {
     ASSERT_FALSE(listener.meanings.empty());
     EXPECT_EQ(listener.meanings.back().message, "*Break*");
     EXPECT_EQ(listener.meanings.back().prompt, "Hit any key to return to system");
-    EXPECT_EQ(listener.meanings.back().counters.rfind("Équation 2, essais manqués ", 0), 0u);
+    EXPECT_EQ(listener.meanings.back().counters.rfind("Équation 2, vérifications avec un coefficient à trouver : ", 0), 0u);
+
+    // The stop said in French after what was said last, its key prompt too.
+    ASSERT_FALSE(listener.explanations.empty());
+    const std::vector<std::string>& last = listener.explanations.back();
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(last[last.size() - 2], "« *Break* » : le programme est arrêté (Ctrl+Pause ou Ctrl+C).");
+    EXPECT_EQ(last.back(), "« Hit any key to return to system » : appuyez sur une touche pour quitter le programme.");
 
     // The title, BRAVO and the stop's prompt, each begun and ended.
     EXPECT_EQ(listener.waits, (std::vector<bool>{true, false, true, false, true, false}));
@@ -93,23 +102,43 @@ TEST(DrillReport, SaysWhatTheScreenMeansAndWhenAnyKeyWillDo) {
 }
 
 TEST(DrillReport, ChangesNothingOnTheScreen) {
+    // Nobody told, told with the explanations, told without them (a class test).
     HeadlessSession plain;
     scriptSession(plain);
     HeadlessSession told;
     Listener listener;
     told.drill.report.addObserver(listener);
     scriptSession(told);
-    EXPECT_EQ(plain.runProgram(), told.runProgram());
+    HeadlessSession toldWithout;
+    Listener listenerWithout;
+    toldWithout.drill.report.addObserver(listenerWithout);
+    toldWithout.drill.report.setExplaining(false);
+    scriptSession(toldWithout);
+    const auto status = plain.runProgram();
+    EXPECT_EQ(status, told.runProgram());
+    EXPECT_EQ(status, toldWithout.runProgram());
     EXPECT_EQ(rowsOf(plain), rowsOf(told));
+    EXPECT_EQ(rowsOf(plain), rowsOf(toldWithout));
     EXPECT_FALSE(listener.meanings.empty());
+    EXPECT_FALSE(listener.explanations.empty());
+    EXPECT_TRUE(listenerWithout.explanations.empty()) << "nothing explained in a class test";
+    EXPECT_EQ(listener.meanings, listenerWithout.meanings);
 
-    // In the scripted mode, the transcript.
-    const std::string input = " 2\r30\r34\r51\r34\r51\r";
+    // In the scripted mode, the transcript, with a refused line and a wrong c among the keys.
+    const std::string input = " 2\r2,5\r30\r34\r51\r34\r51\r";
     HeadlessSession plainFilter({.redirectedInput = input, .outputRedirected = true});
     HeadlessSession toldFilter({.redirectedInput = input, .outputRedirected = true});
-    toldFilter.drill.report.addObserver(listener);
-    EXPECT_EQ(plainFilter.runProgram(), toldFilter.runProgram());
+    HeadlessSession toldFilterWithout({.redirectedInput = input, .outputRedirected = true});
+    Listener filterListener;
+    toldFilter.drill.report.addObserver(filterListener);
+    toldFilterWithout.drill.report.addObserver(listenerWithout);
+    toldFilterWithout.drill.report.setExplaining(false);
+    const auto filterStatus = plainFilter.runProgram();
+    EXPECT_EQ(filterStatus, toldFilter.runProgram());
+    EXPECT_EQ(filterStatus, toldFilterWithout.runProgram());
     EXPECT_EQ(plainFilter.streams.output(), toldFilter.streams.output());
+    EXPECT_EQ(plainFilter.streams.output(), toldFilterWithout.streams.output());
+    EXPECT_FALSE(filterListener.explanations.empty());
 }
 
 TEST(DrillReport, ANumberReadsAsTheScreenWritesIt) {

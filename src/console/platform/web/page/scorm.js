@@ -5,8 +5,9 @@
 // window.combustionScorm, for the page:
 //   start(options) -> settings or null
 //     Once, before the program runs. Finds the platform, opens the session and returns
-//     { objective, series, level, pupil, solvedBefore, completed }: the equations to solve (5 unless
-//     the teacher set `objectif`), the teacher's `serie` and `niveau` (null when not set), the
+//     { objective, series, level, explanations, pupil, solvedBefore, completed }: the equations to
+//     solve (5 unless the teacher set `objectif`), the teacher's `serie`, `niveau` and
+//     `explications` (0 for a class test, 1; null when not set), the
 //     pupil's name as the platform gives it ('' when none), the equations solved in earlier
 //     launches, and whether the objective was already reached. null: no platform (or it would not
 //     open the session); the page plays as it does without one.
@@ -28,6 +29,7 @@ var combustionScorm = (function () {
     objectif: { name: 'objective', low: 1, high: 999, what: "l'objectif est un nombre d'équations de 1 à 999" },
     serie: { name: 'series', low: 1, high: 65535, what: 'la série est un nombre de 1 à 65535' },
     niveau: { name: 'level', low: 1, high: 3, what: 'le niveau est 1, 2 ou 3' },
+    explications: { name: 'explanations', low: 0, high: 1, what: 'explications vaut 1, ou 0 pour une évaluation' },
   };
 
   var api = null;
@@ -143,7 +145,7 @@ var combustionScorm = (function () {
   // `objectif=5;serie=12;niveau=2`: any order, spaces anywhere, `;` or `&` between; a value out of
   // its range or a key the drill does not know is ignored and said.
   function parseSettings(text) {
-    var parsed = { objective: defaultObjective, series: null, level: null };
+    var parsed = { objective: defaultObjective, series: null, level: null, explanations: null };
     text.split(/[;&\n]/).forEach(function (part) {
       if (part.trim() === '') return;
       var pair = part.split('=');
@@ -151,7 +153,7 @@ var combustionScorm = (function () {
       var value = pair.slice(1).join('=').trim();
       var rule = settingRules[key];
       if (!rule) {
-        show('Réglage inconnu ignoré : « ' + part.trim() + ' » (les réglages sont objectif, serie et niveau).');
+        show('Réglage inconnu ignoré : « ' + part.trim() + ' » (les réglages sont objectif, serie, niveau et explications).');
         return;
       }
       var number = /^[0-9]+$/.test(value) ? Number(value) : NaN;
