@@ -4,7 +4,8 @@
 imsmanifest.xml at its root, one course item whose launch data carries the teacher's settings.
 
 Usage: scorm_package.py SITE_FOLDER OUTPUT_ZIP [SETTINGS]
-SETTINGS is the item's launch data, `objectif=5` unless given, e.g. `objectif=8;serie=42;niveau=2`.
+SETTINGS is the item's launch data, `objectif=5` unless given, e.g. `objectif=8;serie=42;niveau=2`
+(`explications=0` for a class test).
 The same folder and settings always give the same bytes."""
 
 import os
@@ -14,7 +15,7 @@ import zipfile
 from xml.sax.saxutils import escape, quoteattr
 
 DEFAULT_SETTINGS = "objectif=5"
-SETTING_RANGES = {"objectif": (1, 999), "serie": (1, 65535), "niveau": (1, 3)}
+SETTING_RANGES = {"objectif": (1, 999), "serie": (1, 65535), "niveau": (1, 3), "explications": (0, 1)}
 # The site's offline files belong to a page served on its own: the platform serves this one.
 LEFT_OUT = re.compile(r"^(sw\.js|service-worker.*\.js|.*\.webmanifest|manifest\.json|imsmanifest\.xml)$")
 # 1980-01-01, the earliest time a zip entry holds: no build's clock in the package.
@@ -30,7 +31,7 @@ def settings_problems(settings):
         key, _, value = part.partition("=")
         key, value = key.strip().lower(), value.strip()
         if key not in SETTING_RANGES:
-            problems.append(f"unknown setting {part.strip()!r} (the settings are objectif, serie and niveau)")
+            problems.append(f"unknown setting {part.strip()!r} (the settings are objectif, serie, niveau and explications)")
             continue
         low, high = SETTING_RANGES[key]
         if not (value.isascii() and value.isdigit() and low <= int(value) <= high):

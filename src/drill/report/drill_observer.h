@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace drill {
 
@@ -49,7 +50,7 @@ public:
     // Why, in French, beside the screen: the lines after the last check, a refused line, the
     // stop. Told first, with no lines, when the title is drawn, and never when the drill does not
     // explain (a class test).
-    virtual void explanationChanged(std::span<const std::string> /*lines*/) {}
+    virtual void explanationChanged(std::span<const std::string_view> /*lines*/) {}
 };
 
 }  // namespace drill

@@ -61,11 +61,12 @@ void DrillReport::tellMeaning() {
     for (DrillObserver* observer : observers()) observer->meaningChanged(meaning_);
 }
 
-void DrillReport::tellExplanation(std::vector<std::string> lines) {
-    if (!explaining_ || (explanationToldOnce_ && lines == explanation_)) return;
+void DrillReport::tellExplanation() {
+    if (!explaining_ || (explanationToldOnce_ && next_ == explanation_)) return;
     explanationToldOnce_ = true;
-    explanation_ = std::move(lines);
-    for (DrillObserver* observer : observers()) observer->explanationChanged(explanation_);
+    explanation_.swap(next_);
+    explanationLines_ = linesOf(explanation_);
+    for (DrillObserver* observer : observers()) observer->explanationChanged(explanationLines_);
 }
 
 void DrillReport::tellTitleShown() {
@@ -73,7 +74,8 @@ void DrillReport::tellTitleShown() {
     meaning_.message = titleText;
     meaning_.prompt = anyKeyPrompt;
     tellMeaning();
-    tellExplanation({});
+    next_.clear();
+    tellExplanation();
 }
 
 void DrillReport::tellEquationShown(Single number, Single carbonCount, Single familyOffset) {
@@ -95,11 +97,13 @@ void DrillReport::tellEquationShown(Single number, Single carbonCount, Single fa
     meaning_.counters += equationNumber_;
     for (DrillObserver* observer : observers()) observer->equationShown(wholeNumber(number), x, k);
     tellMeaning();
-    tellExplanation({});
+    next_.clear();
+    tellExplanation();
 }
 
 void DrillReport::tellAttemptStarted(Single failedAttempts) {
-    meaning_.counters = countersText(equationNumber_, readableNumber(failedAttempts));
+    meaning_.counters.clear();
+    appendCounters(meaning_.counters, equationNumber_, readableNumber(failedAttempts));
     tellMeaning();
 }
 
@@ -118,7 +122,8 @@ void DrillReport::tellValueTyped(std::size_t slot, Single value) {
     meaning_.message.clear();
     tellMeaning();
     // A refused line's lines go once a number is taken.
-    tellExplanation(checkLines_);
+    next_ = checkLines_;
+    tellExplanation();
 }
 
 void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::array<Single, 4>& values) {
@@ -140,16 +145,16 @@ void DrillReport::explainCheck(const std::array<bool, 4>& open, const std::array
                                                       : ValueOrigin::carried;
         facts.slots[slot] = {origin, static_cast<double>(values[slot].value()), open[slot]};
     }
-    std::vector<std::string> lines;
+    next_.clear();
     if (!instructionsGiven_) {
         instructionsGiven_ = true;
-        lines = instructionLines();
+        appendInstructions(next_);
     }
-    for (std::string& line : drill::explainCheck(facts)) lines.push_back(std::move(line));
+    drill::explainCheck(facts, next_);
     cThatBFitted_.reset();
     if (open[2] && !open[1]) cThatBFitted_ = static_cast<double>(values[2].value());
-    checkLines_ = lines;
-    tellExplanation(std::move(lines));
+    checkLines_ = next_;
+    tellExplanation();
 }
 
 void DrillReport::tellEquationSolved() {
@@ -167,9 +172,9 @@ void DrillReport::showMessage(std::string_view text) {
 void DrillReport::RefusedLines::lineRefused(std::string_view typed, ParseOutcome::Kind why) {
     if (!report_.listening_) return;
     if (report_.explaining_) {
-        std::vector<std::string> lines = report_.checkLines_;
-        for (std::string& line : explainRefusedLine(typed, why)) lines.push_back(std::move(line));
-        report_.tellExplanation(std::move(lines));
+        report_.next_ = report_.checkLines_;
+        explainRefusedLine(typed, why, report_.next_);
+        report_.tellExplanation();
     }
     const std::string_view redo = messageText(messages::redoFromStart);
     if (why == ParseOutcome::Kind::refused) {
@@ -183,18 +188,20 @@ void DrillReport::RefusedLines::lineRefused(std::string_view typed, ParseOutcome
 void DrillReport::stopReported(std::uint16_t code, std::string_view line) {
     if (!listening_) return;
     showMessage(line);
-    std::vector<std::string> lines = explanation_;
-    lines.emplace_back(explainStop(code));
-    tellExplanation(std::move(lines));
+    next_ = explanation_;
+    next_ += explainStop(code);
+    next_ += '\n';
+    tellExplanation();
 }
 
 void DrillReport::keyPromptShown(std::string_view text) {
     if (!listening_) return;
     meaning_.prompt = machine::utf8OfCodePage437Text(std::string(text));
     tellMeaning();
-    std::vector<std::string> lines = explanation_;
-    lines.emplace_back(explainStopKeyPrompt());
-    tellExplanation(std::move(lines));
+    next_ = explanation_;
+    next_ += explainStopKeyPrompt();
+    next_ += '\n';
+    tellExplanation();
 }
 
 void DrillReport::tellWaitingForAnyKey(bool waiting) {

@@ -85,7 +85,7 @@ public:
     void programStopping() override;
 
     const DrillMeaning& meaning() const { return meaning_; }
-    const std::vector<std::string>& explanation() const { return explanation_; }
+    std::span<const std::string_view> explanation() const { return explanationLines_; }
 
 private:
     [[gnu::noinline, gnu::cold]] void tellTitleShown();
@@ -115,8 +115,8 @@ private:
     std::span<DrillObserver* const> observers() const;
     // Tells the observers the meaning, when it differs from what they were last told.
     void tellMeaning();
-    // The same for the explanation, when the drill explains.
-    void tellExplanation(std::vector<std::string> lines);
+    // The same for the explanation made in next_, when the drill explains.
+    void tellExplanation();
     void explainCheck(const std::array<bool, 4>& open, const std::array<console::Single, 4>& values);
 
     // A fixed room, not a vector: the page's program is smaller for it.
@@ -141,8 +141,10 @@ private:
     std::array<bool, 4> filled_{};          // a value was ever typed for the slot
     std::array<bool, 4> typedHere_{};       // typed for the equation on the screen
     std::optional<double> cThatBFitted_;    // a wrong c the last check let b pass with
-    std::vector<std::string> checkLines_;   // what the last check explained
-    std::vector<std::string> explanation_;  // what the observers were last told
+    std::string checkLines_;   // what the last check explained
+    std::string explanation_;  // what the observers were last told, line by line
+    std::vector<std::string_view> explanationLines_;
+    std::string next_;         // the explanation being made
 };
 
 }  // namespace drill

@@ -14,7 +14,8 @@ namespace drill {
 
 // Why the drill did what it did, in French a pupil reads, for a panel beside the screen: the
 // atoms on each side after a check, the reason of each refusal, what a refused line lacked. Pure
-// functions of what the report knows; texts are UTF-8 and no sentence gives a right coefficient.
+// functions of what the report knows, which append their lines to a text, each line ended by
+// "\n"; texts are UTF-8 and no sentence gives a right coefficient.
 
 // Where a slot's value at a check comes from.
 enum class ValueOrigin {
@@ -41,21 +42,25 @@ struct CheckFacts {
 
 // The lines after a check: the atoms of carbon, hydrogen and oxygen on each side, then a sentence
 // for each refusal, or for a b let through on a wrong c, or the whole equation right.
-std::vector<std::string> explainCheck(const CheckFacts& facts);
+void explainCheck(const CheckFacts& facts, std::string& out);
 
 // What the drill asks, said once at the first equation: balance, the smallest whole numbers, the
 // order a, c, d, b, and the two numbers at the top right.
-std::vector<std::string> instructionLines();
+void appendInstructions(std::string& out);
 
 // A line the entry refused, `typed` in code page 437 as it was taken: the PC's words in French
 // and what the line lacked (a decimal comma, letters, nothing typed, a number too large...).
-std::vector<std::string> explainRefusedLine(std::string_view typed, console::ParseOutcome::Kind why);
+void explainRefusedLine(std::string_view typed, console::ParseOutcome::Kind why, std::string& out);
 
-// The stop's messages in French: a report or "*Break*" by its code, and the key prompt after it.
+// The stop's messages in French, one line each: a report or "*Break*" by its code, and the key
+// prompt after it.
 std::string_view explainStop(std::uint16_t code);
 std::string_view explainStopKeyPrompt();
 
-// The two numbers at the top right, named for what they count.
-std::string countersText(std::string_view equationNumber, std::string_view checksLeftOpen);
+// The two numbers at the top right, named for what they count, on one line with no end.
+void appendCounters(std::string& out, std::string_view equationNumber, std::string_view checksLeftOpen);
+
+// The lines of such a text, without their ends.
+std::vector<std::string_view> linesOf(std::string_view text);
 
 }  // namespace drill

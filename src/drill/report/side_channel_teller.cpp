@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/numbers/single.h"
 #include "drill/report/drill_report.h"
@@ -26,15 +25,6 @@ void SideChannelTeller::waitingForAnyKey(bool waiting) { channel_.waitingForAnyK
 void SideChannelTeller::meaningChanged(const DrillMeaning& meaning) {
     const std::array<std::string_view, 4> lines = {meaning.equation, meaning.counters, meaning.prompt, meaning.message};
     channel_.meaningChanged(lines);
-}
-
-}  // namespace drill
-
-namespace drill {
-
-void SideChannelTeller::explanationChanged(std::span<const std::string> lines) {
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    channel_.explanationChanged(views);
 }
 
 }  // namespace drill

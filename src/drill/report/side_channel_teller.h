@@ -19,7 +19,7 @@ public:
     void valueTyped(int slot, float value) override;
     void waitingForAnyKey(bool waiting) override;
     void meaningChanged(const DrillMeaning& meaning) override;
-    void explanationChanged(std::span<const std::string> lines) override;
+    void explanationChanged(std::span<const std::string_view> lines) override { channel_.explanationChanged(lines); }
 
 private:
     console::platform::SideChannel& channel_;

@@ -25,7 +25,7 @@ struct Listener : drill::DrillObserver {
     }
     void waitingForAnyKey(bool waiting) override { waits.push_back(waiting); }
     void meaningChanged(const DrillMeaning& meaning) override { meanings.push_back(meaning); }
-    void explanationChanged(std::span<const std::string> lines) override { explanations.emplace_back(lines.begin(), lines.end()); }
+    void explanationChanged(std::span<const std::string_view> lines) override { explanations.emplace_back(lines.begin(), lines.end()); }
 
     std::vector<std::array<int, 3>> shown;
     std::vector<bool> waits;

@@ -20,7 +20,7 @@ using namespace console;
 using Lines = std::vector<std::string>;
 
 struct Told : drill::DrillObserver {
-    void explanationChanged(std::span<const std::string> lines) override { told.emplace_back(lines.begin(), lines.end()); }
+    void explanationChanged(std::span<const std::string_view> lines) override { told.emplace_back(lines.begin(), lines.end()); }
     std::vector<Lines> told;
 };
 
@@ -41,7 +41,10 @@ struct Attempts {
         drill::runAttempt(session.drill, state);
         EXPECT_TRUE(session.host.scriptDone()) << typed;
     }
-    const Lines& explanation() const { return session.drill.report.explanation(); }
+    Lines explanation() const {
+        const auto lines = session.drill.report.explanation();
+        return {lines.begin(), lines.end()};
+    }
 
     test_support::HeadlessSession session;
     drill::QuizState state = drill::makeQuizState();
@@ -163,7 +166,10 @@ TEST(Explanation, TheFirstCheckGivesTheInstructionsOnceAndTheSlotsByTheirLetters
     Attempts run;
     run.draw(4, 1);
     run.attempt("");
-    Lines expected = drill::instructionLines();
+    std::string instructions;
+    drill::appendInstructions(instructions);
+    Lines expected;
+    for (const std::string_view line : drill::linesOf(instructions)) expected.emplace_back(line);
     for (const char* line : {"Carbone : à gauche a x 4 ; à droite c.", "Hydrogène : à gauche a x 10 ; à droite d x 2.",
                              "Oxygène : à gauche b x 2 ; à droite c x 2 + d.",
                              "Rien n'est encore tapé : les quatre coefficients sont à trouver."}) {
@@ -228,7 +234,13 @@ TEST(Explanation, ALineThatIsNotANumberGetsItsReason) {
         {std::string(30, '7') + "x", Kind::refused,
          {"« " + std::string(20, '7') + "... » n'est pas un nombre : " + redo + ".", "Un coefficient s'écrit en chiffres, sans lettres."}},
     };
-    for (const LineCase& c : lineCases) EXPECT_EQ(drill::explainRefusedLine(c.typed, c.why), c.expected) << c.typed;
+    for (const LineCase& c : lineCases) {
+        std::string said;
+        drill::explainRefusedLine(c.typed, c.why, said);
+        const auto lines = drill::linesOf(said);
+        EXPECT_EQ(Lines(lines.begin(), lines.end()), c.expected) << c.typed;
+        EXPECT_TRUE(said.ends_with('\n'));
+    }
 }
 
 // The atoms are counted, but no line says what a coefficient must be: every right value appears
@@ -240,7 +252,9 @@ TEST(Explanation, NoLineGivesARightCoefficient) {
             const drill::Coefficients right = drill::rightCoefficients(x, k);
             drill::CheckFacts facts{.carbonCount = x, .familyOffset = k};
             for (auto& slot : facts.slots) slot = {drill::ValueOrigin::typed, 100, true};
-            for (const std::string& line : drill::explainCheck(facts)) {
+            std::string said;
+            drill::explainCheck(facts, said);
+            for (const std::string_view line : drill::linesOf(said)) {
                 for (const auto& [name, value] : {std::pair{'a', right.a}, {'b', right.b}, {'c', right.c}, {'d', right.d}}) {
                     EXPECT_EQ(line.find(std::string(1, name) + " = " + std::to_string(value) + " "), std::string::npos) << line;
                     EXPECT_EQ(line.find(std::string(1, name) + " = " + std::to_string(value) + ","), std::string::npos) << line;

@@ -241,7 +241,7 @@ test('what the drill says its screen means goes to the mirror and to the announc
   const equation = `a C${x === 1 ? '' : x}H${y} + b O2 -> c CO2 + d H2O`;
   await page.waitForFunction((text) => document.getElementById('announce').textContent.includes(text), equation, { timeout });
   await page.waitForFunction(() => /a = \?/.test(document.getElementById('screen-meaning').textContent), null, { timeout });
-  assert.deepEqual(await meaning(), [equation, 'Équation 1, essais manqués 1', 'a = ?', '']);
+  assert.deepEqual(await meaning(), [equation, 'Équation 1, vérifications avec un coefficient à trouver : 1', 'a = ?', '']);
   // The grid's rows are still there.
   await waitForRow(page, 10, /^a C\s+H/);
   await page.context().close();

@@ -197,6 +197,7 @@ test("the package's settings: the teacher's go into the manifest, bad ones are r
     ['objectif=0', /objectif is a whole number from 1 to 999/],
     ['serie=65536', /serie is a whole number from 1 to 65535/],
     ['niveau=deux', /niveau is a whole number from 1 to 3/],
+    ['explications=2', /explications is a whole number from 0 to 1/],
     ['objectif=5;couleur=bleu', /unknown setting 'couleur=bleu'/],
   ];
   const refused = join(work, 'refused.zip');
@@ -214,15 +215,16 @@ test("the package's settings: the teacher's go into the manifest, bad ones are r
 test("the link finds the platform in a parent frame or the opener, reads the teacher's settings, and says which it ignores", async () => {
   const page = await openPlatform();
   const cases = [
-    { data: launchData, expected: { objective: 5, series: null, level: null }, notes: [] },
-    { data: 'objectif=3;serie=42;niveau=2', expected: { objective: 3, series: 42, level: 2 }, notes: [] },
-    { data: '  Objectif = 8 ;  niveau=1 ; ', expected: { objective: 8, series: null, level: 1 }, notes: [] },
-    { data: 'serie=12&niveau=3', expected: { objective: 5, series: 12, level: 3 }, notes: [] },
-    { data: '', expected: { objective: 5, series: null, level: null }, notes: [] },
+    { data: launchData, expected: { objective: 5, series: null, level: null, explanations: null }, notes: [] },
+    { data: 'objectif=3;serie=42;niveau=2', expected: { objective: 3, series: 42, level: 2, explanations: null }, notes: [] },
+    { data: '  Objectif = 8 ;  niveau=1 ; ', expected: { objective: 8, series: null, level: 1, explanations: null }, notes: [] },
+    { data: 'serie=12&niveau=3', expected: { objective: 5, series: 12, level: 3, explanations: null }, notes: [] },
+    { data: '', expected: { objective: 5, series: null, level: null, explanations: null }, notes: [] },
+    { data: 'explications=0', expected: { objective: 5, series: null, level: null, explanations: 0 }, notes: [] },
     {
-      data: 'objectif=0;serie=70000;niveau=deux;couleur=bleu;objectif=4',
-      expected: { objective: 4, series: null, level: null },
-      notes: [/« objectif=0 »/, /« serie=70000 »/, /« niveau=deux »/, /inconnu ignoré : « couleur=bleu »/],
+      data: 'objectif=0;serie=70000;niveau=deux;couleur=bleu;objectif=4;explications=oui',
+      expected: { objective: 4, series: null, level: null, explanations: null },
+      notes: [/« objectif=0 »/, /« serie=70000 »/, /« niveau=deux »/, /inconnu ignoré : « couleur=bleu »/, /« explications=oui »/],
     },
   ];
   for (const { data, expected, notes } of cases) {
@@ -317,7 +319,7 @@ test('two launches: an interaction, the score and a commit per equation, complet
     unfinishedEquation: () => ({ number: 5, values: [1, null, null, null], refused: true, seconds: 2, solved: false }),
   })));
   assert.deepEqual(await frame.evaluate(() => window.combustionScorm.start()),
-                   { objective: 5, series: null, level: null, pupil: 'Dupont, Marie', solvedBefore: 2, completed: false });
+                   { objective: 5, series: null, level: null, explanations: null, pupil: 'Dupont, Marie', solvedBefore: 2, completed: false });
   assert.deepEqual(made.values, { 'cmi.core.lesson_status': 'incomplete', ...progress(40, 2, 'suspend') });
   const second = [
     [3, { ...interaction(3, 'eq1', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(60, 3, 'suspend') }],
@@ -437,9 +439,11 @@ async function solveFramed(page, frame) {
 
 test("the package's page in a platform, played: two equations by keys give their interactions, the score and completed", async () => {
   const page = await openPlatform();
-  const settings = launchData.replace(/objectif=\d+/, 'objectif=2') + ';serie=42;niveau=2';
+  const settings = launchData.replace(/objectif=\d+/, 'objectif=2') + ';serie=42;niveau=2;explications=0';
   const frame = await launch(page, { launch_data: settings, core: { student_name: 'Martin, Léa' } }, {}, '/package/index.html');
   await frame.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  // A class test: no explanations beside the screen.
+  assert.equal(await frame.isVisible('#explanation'), false);
   await frame.focus('#console');
   await page.keyboard.press('x');
   const solved = [];

@@ -31,11 +31,14 @@ EM_JS(void, webRingBell, (double frequency, double seconds, double level, double
 });
 EM_JS(void, webProgramEnded, (), { WebPage.programEnded(); });
 // What the program tells beside the grid, for the page's functions of these names where it has
-// them: the screen's meaning as lines (any of them may be empty), whether the program waits for
+// them: the screen's meaning as lines (any of them may be empty), the explanation's lines, whether the program waits for
 // any key, the teacher's record as CSV (the header line and this session's rows), and each moment
 // the program names, with its data, a JSON object, for the page's function of that name.
 EM_JS(void, webSetMeaning, (const char* lines), {
     if (typeof WebPage.setMeaning === 'function') WebPage.setMeaning(UTF8ToString(lines));
+});
+EM_JS(void, webSetExplanation, (const char* lines), {
+    if (typeof WebPage.setExplanation === 'function') WebPage.setExplanation(UTF8ToString(lines));
 });
 EM_JS(void, webSetWaitingForAnyKey, (int waiting), {
     if (typeof WebPage.setWaitingForAnyKey === 'function') WebPage.setWaitingForAnyKey(waiting !== 0);
@@ -54,15 +57,20 @@ namespace console::platform {
 
 namespace {
 
+std::string joinedLines(std::span<const std::string_view> lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
 class PageSideChannel final : public SideChannel {
 public:
-    void meaningChanged(std::span<const std::string_view> lines) override {
-        std::string text;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) text += '\n';
-            text += lines[i];
-        }
-        webSetMeaning(text.c_str());
+    void meaningChanged(std::span<const std::string_view> lines) override { webSetMeaning(joinedLines(lines).c_str()); }
+    void explanationChanged(std::span<const std::string_view> lines) override {
+        webSetExplanation(joinedLines(lines).c_str());
     }
     void waitingForAnyKey(bool waiting) override { webSetWaitingForAnyKey(waiting ? 1 : 0); }
     bool wantsRecord() const override { return true; }

@@ -21,12 +21,19 @@ var WebPage = (function () {
   var screenMeaning = $('screen-meaning');
   var entryLine = $('entry-line');
   var announcer = $('announce');
+  var explanationBox = $('explanation');
+  var explanationLines = $('explanation-lines');
+  var speakButton = $('speak');
+  var speechSaid = $('speech-said');
   var touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   var rows = [];
   var lines = [];
   var changedRows = new Set();
   var meaningLines = null;
   var changedMeaning = new Set();
+  var explanation = [];
+  var newExplanation = [];
+  var waitingExplanation = explanationLines.textContent.trim();
   var cursor = { row: 0, column: 0 };
   var announcedCursorRow = 0;
   var tall = false;
@@ -78,6 +85,7 @@ var WebPage = (function () {
     var width;
     var height;
     page.style.removeProperty('--side-width');
+    page.style.removeProperty('--explain-width');
     if (sideways) {
       // The side column widens, a step at a time, until its buttons all stand in view.
       page.style.setProperty('--side-height', (window.innerHeight - 2 * spacing) + 'px');
@@ -92,11 +100,31 @@ var WebPage = (function () {
       height = window.innerHeight - (touch ? below : below / ratio);
     }
     var rowsScale = tall ? 1.2 : 1;
-    var largest = Math.max(0.25, Math.min(width * ratio / 336, height * ratio / (200 * rowsScale + 16)));
-    var whole = Math.floor(largest);
     // A phone's or a tablet's screen of 2 device pixels or more per CSS pixel is fine enough for the
     // largest fit to look even; a desktop's ratio may be a zoom, which keeps the picture's pixels.
-    var scale = whole >= 1 && whole >= 0.8 * largest && !(touch && ratio >= 2) ? whole : largest;
+    var fit = function (room) {
+      var largest = Math.max(0.25, Math.min(room * ratio / 336, height * ratio / (200 * rowsScale + 16)));
+      var whole = Math.floor(largest);
+      return { scale: whole >= 1 && whole >= 0.8 * largest && !(touch && ratio >= 2) ? whole : largest, whole: whole };
+    };
+    var fitted = fit(width);
+    // The explanations beside the picture, in the width it leaves, where that keeps nearly all of
+    // its size (all of it, on whole device pixels); else under the buttons.
+    page.classList.remove('explained-beside');
+    if (!sideways && !explanationBox.hidden) {
+      var least = 14 * parseFloat(getComputedStyle(document.documentElement).fontSize);
+      var room = function (fitting) { return width - 336 * fitting.scale / ratio - spacing; };
+      var beside = room(fitted) >= least ? fitted : fit(width - least - spacing);
+      // A picture on whole device pixels keeps them.
+      var keepsPixels = fitted.scale !== fitted.whole || beside.scale === fitted.scale;
+      if (keepsPixels && beside.scale >= 0.9 * fitted.scale) {
+        fitted = beside;
+        page.classList.add('explained-beside');
+        page.style.setProperty('--explain-width', Math.floor(room(fitted)) + 'px');
+      }
+    }
+    var scale = fitted.scale;
+    var whole = fitted.whole;
     canvas.style.left = canvas.style.top = '0px';
     canvas.style.width = (320 * scale / ratio) + 'px';
     canvas.style.height = (Math.round(200 * rowsScale * scale) / ratio) + 'px';
@@ -113,9 +141,10 @@ var WebPage = (function () {
   // The help line names what the pupil has: taps on a touch screen, the keyboard elsewhere.
   function writeHelp() {
     if (!touch) return;
-    $('help').textContent = 'Touchez les touches du clavier à l\'écran : chaque coefficient de l\'équation, puis « Entrée ». ' +
+    $('help').textContent = 'Touchez les chiffres du clavier à l\'écran pour chaque coefficient de l\'équation (a, puis c, d et b), ' +
+      'puis « Entrée ». Pour corriger avant « Entrée » : ⌫ efface un chiffre, « Échap » efface la ligne. ' +
       (anyKeyReported ? 'Quand le programme attend une touche, touchez l\'écran. ' : '') +
-      '« Arrêt » arrête le programme. Avec un clavier, Alt+Flèche bas quitte le programme pour les boutons.';
+      'Pour arrêter : « Arrêt ». Avec un clavier, Alt+Flèche bas mène aux boutons.';
   }
 
   // The bell: the tone the program gives (the PC speaker's square wave, with ramps at both ends
@@ -414,16 +443,29 @@ var WebPage = (function () {
   }
   settings.series = wholeNumber('serie', 65535, 'la série est un nombre de 1 à 65535');
   settings.level = wholeNumber('niveau', 3, 'le niveau est 1, 2 ou 3');
+  settings.explanations = null;
+  if (address.has('explications')) {
+    var explanationsSetting = address.get('explications');
+    if (explanationsSetting === '0' || explanationsSetting === '1') settings.explanations = Number(explanationsSetting);
+    else addressProblems.push('« explications=' + explanationsSetting + ' » (explications vaut 1, ou 0 pour une évaluation)');
+  }
   if (address.has('eleve')) settings.pupil = address.get('eleve');
   if (scorm) {
     if (scorm.series !== null) settings.series = scorm.series;
     if (scorm.level !== null) settings.level = scorm.level;
+    if (scorm.explanations !== null && scorm.explanations !== undefined) settings.explanations = scorm.explanations;
     if (scorm.pupil !== '') settings.pupil = scorm.pupil;
   }
   var programArguments = [];
   if (settings.series !== null) programArguments.push('--serie', String(settings.series));
   if (settings.level !== null) programArguments.push('--niveau', String(settings.level));
   if (settings.pupil !== null) programArguments.push('--eleve', settings.pupil);
+  // A class test: no explanations, and no panel for them.
+  if (settings.explanations === 0) {
+    programArguments.push('--sans-explications');
+    explanationBox.hidden = true;
+    layout();
+  }
   if (addressProblems.length > 0) {
     fail('L\'adresse de la page demande ' + addressProblems.join(' et ') + ' : le programme ne démarre pas. ' +
          'Corrigez l\'adresse (par exemple …/index.html?serie=42&niveau=2&eleve=Léa), puis rechargez la page.');
@@ -474,23 +516,92 @@ var WebPage = (function () {
 
   function hex(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); }
 
+  // The PC's own messages are English: marked so, for a screen reader to read them in English.
+  var englishMessage = /^(Redo from start|Overflow|Type mismatch|Hit any key|\*Break\*|Input past end|Illegal function|Division by zero|Out of memory|Device |Permission denied|Disk|Unprintable|Requires DOS)/;
+  function markLanguage(element, text) {
+    if (englishMessage.test(text.trim())) element.lang = 'en';
+    else element.removeAttribute('lang');
+  }
+  function paragraphOf(text) {
+    var paragraph = document.createElement('p');
+    paragraph.textContent = text;
+    markLanguage(paragraph, text);
+    return paragraph;
+  }
+
+  // Read aloud, on request: what is announced, in a French voice, the PC's English words left to the
+  // French lines that explain them.
+  var speaking = false;
+  try { speaking = localStorage.getItem('combustion-lire-a-voix-haute') === '1'; } catch (error) {}
+  var voicesAwaited = false;
+  function frenchVoice() {
+    return window.speechSynthesis.getVoices().find(function (voice) { return /^fr\b/i.test(voice.lang); });
+  }
+  function speak(texts) {
+    if (!speaking) return;
+    texts = texts.filter(function (text) { return text !== '' && !englishMessage.test(text); });
+    if (texts.length === 0) return;
+    if (!window.speechSynthesis || typeof SpeechSynthesisUtterance !== 'function') {
+      speechSaid.textContent = 'Ce navigateur ne sait pas lire à voix haute.';
+      return;
+    }
+    var voice = frenchVoice();
+    if (!voice) {
+      speechSaid.textContent = 'Ce navigateur n\'a pas de voix française : il ne peut pas lire à voix haute.';
+      // The voices may come a moment after the page.
+      if (!voicesAwaited) {
+        voicesAwaited = true;
+        window.speechSynthesis.addEventListener('voiceschanged', function () { speak(texts); }, { once: true });
+      }
+      return;
+    }
+    speechSaid.textContent = '';
+    window.speechSynthesis.cancel();
+    texts.forEach(function (text) {
+      var utterance = new SpeechSynthesisUtterance(text);
+      utterance.voice = voice;
+      utterance.lang = voice.lang;
+      window.speechSynthesis.speak(utterance);
+    });
+  }
+  toggle(speakButton, speaking);
+  speakButton.addEventListener('click', function (event) {
+    speaking = !speaking;
+    toggle(speakButton, speaking);
+    try { localStorage.setItem('combustion-lire-a-voix-haute', speaking ? '1' : '0'); } catch (error) {}
+    if (speaking) {
+      var now = meaningLines || [];
+      speak([now[0] || ''].concat(explanation, [now[3] || '', now[2] || '']));
+    } else if (window.speechSynthesis) {
+      window.speechSynthesis.cancel();
+      speechSaid.textContent = '';
+    }
+    afterSwitch(event);
+  });
+
   function announceTexts(texts) {
     if (texts.length === 0) return;
     announcer.textContent = '';
-    texts.forEach(function (text) {
-      var paragraph = document.createElement('p');
-      paragraph.textContent = text;
-      announcer.appendChild(paragraph);
-    });
+    texts.forEach(function (text) { announcer.appendChild(paragraphOf(text)); });
+    speak(texts);
   }
 
+  // Heard in this order: the equation, the counters, the message ("BRAVO !", a refusal), what the
+  // explanation says new, then the prompt.
+  var heardOrder = [0, 1, 3, 2];
   function announce() {
     if (meaningLines !== null) {
       changedRows.clear();
-      var changedLines = Array.from(changedMeaning).sort(function (a, b) { return a - b; });
+      var texts = [];
+      heardOrder.forEach(function (index) {
+        if (index === 2) {
+          texts = texts.concat(newExplanation);
+          newExplanation = [];
+        }
+        if (changedMeaning.has(index) && meaningLines[index]) texts.push(meaningLines[index]);
+      });
       changedMeaning.clear();
-      announceTexts(changedLines.map(function (index) { return meaningLines[index]; })
-                                .filter(function (text) { return text !== ''; }));
+      announceTexts(texts);
       return;
     }
     if (changedRows.size === 0) return;
@@ -519,6 +630,7 @@ var WebPage = (function () {
         if (line === lines[i]) continue;
         lines[i] = line;
         rows[i].textContent = line === '' ? ' ' : line;
+        markLanguage(rows[i], line);
         changedRows.add(i);
       }
       cursor = { row: cursorRow, column: cursorColumn };
@@ -575,12 +687,24 @@ var WebPage = (function () {
       meaningLines = next;
       screenMeaning.textContent = '';
       next.forEach(function (line, index) {
-        var paragraph = document.createElement('p');
-        paragraph.textContent = line;
-        screenMeaning.appendChild(paragraph);
+        screenMeaning.appendChild(paragraphOf(line));
         if (line !== previous[index]) changedMeaning.add(index);
       });
       screenMeaning.hidden = false;
+    },
+    // From the drill: why, in French, after each check, a refused line, the stop; shown in the
+    // panel, and its new lines announced with the next announcement.
+    setExplanation: function (text) {
+      var next = text === '' ? [] : text.split('\n');
+      var before = new Set(explanation);
+      newExplanation = newExplanation.filter(function (line) { return next.indexOf(line) >= 0; });
+      next.forEach(function (line) {
+        if (!before.has(line) && newExplanation.indexOf(line) < 0) newExplanation.push(line);
+      });
+      explanation = next;
+      explanationLines.textContent = '';
+      if (next.length === 0) explanationLines.appendChild(paragraphOf(waitingExplanation));
+      next.forEach(function (line) { explanationLines.appendChild(paragraphOf(line)); });
     },
     // From the drill: the teacher's record of this session as CSV (the header line, then a row
     // per equation), which the page keeps with the tab's earlier sessions.
