@@ -183,9 +183,18 @@ test('the pupils\' link opens their page with the settings; its QR code reads ba
   await page.waitForFunction(() => document.getElementById('copied').textContent !== '', null, { timeout });
   assert.equal(await page.textContent('#copied'), 'Le lien est copié.');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${served.server.url}?serie=42&niveau=2`);
-  const pupils = await page.context().newPage();
-  await pupils.goto(await page.getAttribute('#link', 'href'));
-  await waitForRow(pupils, 23, /Appuyez sur une touche/);
+  // The pupils' page takes the link's settings: the class test's has no explanations.
+  for (const explanations of [true, false]) {
+    await prepare(page, { explanations });
+    const pupils = await page.context().newPage();
+    await pupils.goto(await page.getAttribute('#link', 'href'));
+    await waitForRow(pupils, 23, /Appuyez sur une touche/);
+    await pupils.focus('#console');
+    await pupils.keyboard.press('x');
+    await waitForRow(pupils, 14, /^a= \?/);
+    assert.equal(await pupils.isVisible('#explanation'), explanations, `explanations ${explanations}`);
+    await pupils.close();
+  }
   assertClean(page);
   await page.context().close();
 });
@@ -244,8 +253,8 @@ test('the package for the learning platform, made in the browser, holds what ./s
   const cases = [
     { fill: { series: '42', level: 2, objective: '5' }, settings: 'objectif=5;serie=42;niveau=2',
       name: 'combustion-scorm12-serie42-niveau2-objectif5.zip' },
-    { fill: { series: '65535', level: 1, objective: '100' }, settings: 'objectif=100;serie=65535;niveau=1',
-      name: 'combustion-scorm12-serie65535-niveau1-objectif100.zip' },
+    { fill: { series: '65535', level: 1, objective: '100', explanations: false }, settings: 'objectif=100;serie=65535;niveau=1;explications=0',
+      name: 'combustion-scorm12-serie65535-niveau1-objectif100-sans-explications.zip' },
   ];
   for (const c of cases) {
     await prepare(page, c.fill);
