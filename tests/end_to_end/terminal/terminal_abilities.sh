@@ -262,7 +262,8 @@ await_row 14 '^a= \? *$' 15
 
 # 6: a larger window: the grid centred, framed in the border colour (bright white once the quiz
 # has set its colours). tmux-256color has no background-colour erase, so the frame is written out.
-start large 50 31 "$quoted_program" tmux-256color
+# Without the explanations, whose panel would take the rows under the grid (terminal_explanations).
+start large 50 31 "$quoted_program --sans-explications" tmux-256color
 await_row 8 '^ {19}Combustion' 30
 frame=$(tmux_ capture-pane -p -e -N -t "$session" -S 0 -E 0)
 case "$frame" in

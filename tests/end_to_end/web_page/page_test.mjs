@@ -205,8 +205,12 @@ test('a phone: the keypad plays an equation by taps alone; a tap on the screen i
 
   const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
   await solveEquation(page, tap);
-  // BRAVO waits for any key: a tap on the screen brings the next equation.
-  await page.tap('#screen');
+  // BRAVO waits for any key: a tap on the screen brings the next equation. A tap that comes before
+  // the drill says it waits is only a tap: on a busy machine BRAVO may show a moment before.
+  for (let tries = 0; tries < 20 && !/^[abcd]= ?\?/.test((await rows(page))[13]); ++tries) {
+    await page.tap('#screen');
+    await page.waitForTimeout(250);
+  }
   await waitForRow(page, 1, /^ {30}2 /);
   await waitForRow(page, 14, /^[abcd]= ?\?/);
   // The focus never left the program.

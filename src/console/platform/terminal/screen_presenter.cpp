@@ -8,6 +8,7 @@
 
 #include "console/machine/adapter_colors.h"
 #include "console/machine/code_page_437.h"
+#include "console/platform/panel_text.h"
 
 namespace console::platform {
 
@@ -79,7 +80,9 @@ void ScreenPresenter::invalidate(bool repaint) {
 
 bool ScreenPresenter::present(const machine::VideoAdapter& video) {
     const int border = terminalColorOf(machine::adapterColorRgb[video.borderColorNumber() & 0x0F], depth_);
-    if (!everything_ && video.changeCount() == presentedChange_ && border == presentedBorder_) return false;
+    if (!everything_ && !panelChanged_ && video.changeCount() == presentedChange_ && border == presentedBorder_) {
+        return false;
+    }
     presentedChange_ = video.changeCount();
 
     const int lines = LINES;
@@ -91,13 +94,20 @@ bool ScreenPresenter::present(const machine::VideoAdapter& video) {
     const bool tooSmall = columns < minimumColumns || lines < minimumRows;
     const int rowsShown = std::min(machine::VideoAdapter::rows, lines);
     const int columnsShown = std::min(video.columns(), columns);
+    PanelPlace place = PanelPlace::none;
+    if (panelOn_ && !tooSmall) {
+        if (video.columns() == 40 && columns >= 2 * 40) place = PanelPlace::right;
+        else if (lines >= rowsShown + 2) place = PanelPlace::below;
+    }
+    if (place != presentedPlace_) everything_ = true;
+    presentedPlace_ = place;
     if (everything_) {
         fillWith(tooSmall ? -1 : border);
         werase(stdscr);
         for (auto& row : shown_) row.fill(Shown{});
         if (repaint_) clearok(curscr, TRUE);
-        top_ = (lines - rowsShown) / 2;
-        left_ = (columns - columnsShown) / 2;
+        top_ = place == PanelPlace::below ? 0 : (lines - rowsShown) / 2;
+        left_ = place == PanelPlace::right ? 0 : (columns - columnsShown) / 2;
     }
     gridShown_ = !tooSmall;
     const std::optional<EntryCursor> entry =
@@ -121,6 +131,8 @@ bool ScreenPresenter::present(const machine::VideoAdapter& video) {
             }
         }
     }
+    if (place != PanelPlace::none && (everything_ || panelChanged_)) drawPanel(place, lines, columns, rowsShown);
+    panelChanged_ = false;
     if (entry) {
         placeCursor(plan, top_ + entry->row - 1, left_ + entry->column - 1);
     } else if (tooSmall) {
@@ -133,6 +145,46 @@ bool ScreenPresenter::present(const machine::VideoAdapter& video) {
     wnoutrefresh(stdscr);
     doupdate();
     return true;
+}
+
+void ScreenPresenter::setPanel(Panel panel) {
+    panelOn_ = true;
+    panelChanged_ = panelChanged_ || !(panel == panel_);
+    panel_ = std::move(panel);
+}
+
+void ScreenPresenter::drawPanel(PanelPlace place, int lines, int columns, int rowsShown) {
+    // The panel's area in the terminal's own colours, its text a column in from each side.
+    const int top = place == PanelPlace::below ? rowsShown : 0;
+    const int left = place == PanelPlace::right ? 40 : 0;
+    const int width = columns - left;
+    const int height = lines - top;
+    const int textWidth = std::max(0, width - 2);
+    const auto wrapped = [&](const std::vector<std::string>& texts) {
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        return wrappedRows(views, static_cast<std::size_t>(textWidth));
+    };
+    const std::string_view heading = panel_.heading;
+    std::vector<std::u32string> rows = wrappedRows(std::span(&heading, 1), static_cast<std::size_t>(textWidth));
+    rows.emplace_back();
+    const std::size_t shownRows = static_cast<std::size_t>(std::max(0, height));
+    const std::size_t room = shownRows - std::min(rows.size(), shownRows);
+    std::vector<std::u32string> body = wrapped(panel_.body);
+    const std::vector<std::u32string> footer = wrapped(panel_.footer);
+    if (body.size() > room) body.erase(body.begin(), body.end() - static_cast<std::ptrdiff_t>(room));
+    rows.insert(rows.end(), body.begin(), body.end());
+    if (body.size() + footer.size() <= room) rows.insert(rows.end(), footer.begin(), footer.end());
+    int pair = 0;
+    for (int row = 0; row < height; ++row) {
+        std::wstring text(static_cast<std::size_t>(width), L' ');
+        if (row < static_cast<int>(rows.size())) {
+            const std::u32string& shown = rows[static_cast<std::size_t>(row)];
+            for (std::size_t i = 0; i < shown.size() && i + 1 < text.size(); ++i) text[i + 1] = static_cast<wchar_t>(shown[i]);
+        }
+        wattr_set(stdscr, A_NORMAL, 0, &pair);
+        mvwaddnwstr(stdscr, top + row, left, text.c_str(), width);
+    }
+    wattr_set(stdscr, A_NORMAL, 0, &pair);
 }
 
 void ScreenPresenter::placeCursor(const CursorPlan& plan, int row, int column) {

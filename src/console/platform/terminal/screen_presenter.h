@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "console/platform/terminal/terminal_colors.h"
 #include "console/platform/terminal/terminal_database.h"
@@ -45,6 +47,18 @@ public:
     void invalidate(bool repaint);
     // False while the window is too small and a message asks for a larger one.
     bool gridShown() const { return gridShown_; }
+    // A panel beside the grid, from now on: to the right of a grid of 40 columns when the
+    // terminal has 40 more (the grid then stands at the left edge, its cells as they are), else
+    // under it when rows are left, else nowhere; never over the grid. Its heading, then the
+    // lines of its body and of its footer, UTF-8, cut to the panel's width; where they are too
+    // many, the footer goes first, then the body's first rows: its last lines are the newest.
+    struct Panel {
+        std::string heading;
+        std::vector<std::string> body;
+        std::vector<std::string> footer;
+        friend bool operator==(const Panel&, const Panel&) = default;
+    };
+    void setPanel(Panel panel);
 
     // The grid needs 40 x 24 at least (row 25 is left out with 24 rows).
     static constexpr int minimumColumns = 40;
@@ -60,7 +74,10 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
+    enum class PanelPlace { none, right, below };
+
     void drawCell(int row, int column, const Shown& shown);
+    void drawPanel(PanelPlace place, int lines, int columns, int rowsShown);
     void drawTooSmallMessage(int lines, int columns);
     void fillWith(int background);
     void placeCursor(const CursorPlan& plan, int row, int column);
@@ -83,6 +100,10 @@ private:
     int top_ = 0;   // where the grid starts on the terminal, 0-based
     int left_ = 0;
     std::optional<TerminalCursor> terminalCursor_;
+    bool panelOn_ = false;
+    bool panelChanged_ = false;
+    Panel panel_;
+    PanelPlace presentedPlace_ = PanelPlace::none;
 };
 
 }  // namespace console::platform

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cerrno>
 #include <clocale>
@@ -18,11 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "console/machine/pc.h"
 #include "console/machine/scan_codes.h"
+#include "console/platform/side_channel.h"
 #include "console/platform/terminal/key_decoder.h"
 #include "console/platform/terminal/screen_presenter.h"
 #include "console/platform/terminal/terminal_colors.h"
@@ -30,6 +33,31 @@
 #include "console/platform/terminal/terminal_signals.h"
 
 namespace console::platform {
+
+namespace {
+
+// What the panel says besides the program's explanations: how to type, correct and leave.
+constexpr std::array<std::string_view, 4> panelHelp = {
+    "",
+    "Tapez le nombre, puis Entrée.",
+    "Pour corriger : Retour arrière efface un chiffre, Échap efface la ligne.",
+    "Pour quitter : Ctrl+C pendant que le programme demande un nombre.",
+};
+
+// The program's explanations, with the help under them, for the presenter's panel.
+class PanelChannel final : public SideChannel {
+public:
+    explicit PanelChannel(std::optional<ScreenPresenter>& presenter) : presenter_(presenter) {}
+    void explanationChanged(std::span<const std::string_view> lines) override {
+        if (!presenter_) return;
+        presenter_->setPanel({"Explications", {lines.begin(), lines.end()}, {panelHelp.begin(), panelHelp.end()}});
+    }
+
+private:
+    std::optional<ScreenPresenter>& presenter_;
+};
+
+}  // namespace
 
 struct TerminalHost::State {
     bool draws = false;
@@ -41,6 +69,7 @@ struct TerminalHost::State {
     FILE* ownedInput = nullptr;
     KeyDecoder decoder;
     std::optional<ScreenPresenter> presenter;
+    PanelChannel panel{presenter};
     std::vector<machine::BiosKey> decoded;
     std::vector<machine::BiosKey> held;  // typed while the grid could not be shown
     std::string clearAtEnd;     // where no alternate screen takes the grid away
@@ -359,5 +388,7 @@ void TerminalHost::State::readKeys(machine::Pc& pc) {
         for (const machine::BiosKey key : decoded) pc.keyboard.push(key);
     }
 }
+
+SideChannel* TerminalHost::sideChannel() { return &state_->panel; }
 
 }  // namespace console::platform

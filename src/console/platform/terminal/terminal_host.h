@@ -37,6 +37,8 @@ public:
     // types.
     HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
+    // The program's explanations, in a panel beside the grid when the terminal has room for it.
+    SideChannel* sideChannel() override;
 
 private:
     explicit TerminalHost(std::unique_ptr<State> state);
