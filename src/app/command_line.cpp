@@ -40,6 +40,16 @@ std::optional<unsigned> wholeNumber(std::string_view text, unsigned limit) {
     return value;
 }
 
+// The characters of a text, UTF-8; a byte that starts none counts as one.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        text.remove_prefix(std::max<std::size_t>(1, console::platform::utf8CharacterLength(text)));
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
@@ -82,6 +92,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                     if (value.empty()) return mistake("l'option " + quoted(name) + " demande un nom de fichier");
                     options.recordPath = std::string(value);
                 } else if (name == "--eleve") {
+                    // The name alone is not shown: it may be as long as the system lets it be.
+                    if (const std::size_t count = characterCount(value); count > drill::maximumPupilName) {
+                        return mistake("le nom de l'élève de l'option " + quoted(name) + " a " + std::to_string(count) +
+                                       " caractères, " + std::to_string(drill::maximumPupilName) + " au plus");
+                    }
                     options.pupil = std::string(value);
                 } else if (name == "--serie") {
                     const auto series = wholeNumber(value, 65535);
@@ -123,8 +138,12 @@ std::string usageText() {
            "\n"
            "Pour l'enseignant :\n"
            "      --bilan FICHIER  ajoute le bilan de la séance au fichier CSV FICHIER,\n"
-           "                       une ligne par équation (le fichier est créé s'il manque)\n"
-           "      --eleve NOM      le nom de l'élève, inscrit dans le bilan\n"
+           "                       une ligne par équation (le fichier est créé s'il\n"
+           "                       manque) ; un fichier par élève : deux programmes\n"
+           "                       ouverts en même temps sur un même fichier y mêlent\n"
+           "                       leurs lignes\n"
+           "      --eleve NOM      le nom de l'élève (100 caractères au plus), inscrit\n"
+           "                       dans le bilan\n"
            "      --serie N        la série N (de 1 à 65535) : les mêmes équations, dans\n"
            "                       le même ordre, pour tous ceux qui ont le même N\n"
            "      --niveau 1|2|3   1 : les alcanes, de CH4 à C5H12 ; 2 : les trois\n"

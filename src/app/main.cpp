@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
+#include "app/refusal_screen.h"
 #include "app/utf8_streams.h"
 #include "console/frame/program_frame.h"
 #include "console/platform/front_end.h"
@@ -35,12 +36,14 @@ void endByHangUp() {
 int run(const app::Options& options) {
     // The record file is read before anything starts: one that is not a record is left alone.
     std::unique_ptr<platform::RecordStore> recordStore;
+    std::string refusal;
     if (options.recordPath) {
-        std::string refusal;
         recordStore = platform::openRecordStore(*options.recordPath, drill::recordHeaderLine, refusal);
         if (!recordStore) {
             std::fprintf(stderr, "combustion: %s\n", refusal.c_str());
-            return 2;
+            // Standard error is the terminal the pupil looks at, or a log: a window started from
+            // a menu says it too.
+            if (!options.window) return 2;
         }
     }
     const platform::FrontEndRequest request{.window = options.window};
@@ -66,6 +69,12 @@ int run(const app::Options& options) {
     if (!choice.host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
         return 1;
+    }
+    if (!refusal.empty()) {
+        machine::Pc machine(*choice.host, *choice.streams);
+        Program program(machine);
+        program.runUntilStop([&refusal](Console& console) { app::showRefusal(console, refusal); });
+        return 2;
     }
     int status = 0;
     std::string report;

@@ -93,6 +93,11 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
         Level level = Level::full;
         std::string mistake = "";  // what the line says, when the arguments are refused
     };
+    const std::string hundred(100, 'e');
+    std::string hundredAccents;
+    for (int i = 0; i < 100; ++i) hundredAccents += "é";
+    const std::string hundredAndOne = hundred + "é";
+    const std::string huge = "--eleve=" + std::string(2000000, 'x');
     const Case cases[] = {
         {{"--bilan", "classe.csv"}, "classe.csv"},
         {{"--bilan=classe.csv"}, "classe.csv"},
@@ -101,6 +106,8 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
         {{"--eleve", "--window"}, std::nullopt, "--window"},
         {{"--eleve=Zoé Martin"}, std::nullopt, "Zoé Martin"},
         {{"--eleve="}, std::nullopt, ""},
+        {{"--eleve", hundred}, std::nullopt, std::string(hundred)},
+        {{"--eleve", hundredAccents}, std::nullopt, std::string(hundredAccents)},
         {{"--serie", "1"}, std::nullopt, std::nullopt, 1},
         {{"--serie=65535"}, std::nullopt, std::nullopt, 65535},
         {{"--serie", "0042"}, std::nullopt, std::nullopt, 42},
@@ -113,6 +120,8 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
         {{"--bilan"}, {}, {}, {}, Level::full, "l'option « --bilan » demande une valeur"},
         {{"--bilan="}, {}, {}, {}, Level::full, "l'option « --bilan » demande un nom de fichier"},
         {{"--eleve"}, {}, {}, {}, Level::full, "l'option « --eleve » demande une valeur"},
+        {{"--eleve", hundredAndOne}, {}, {}, {}, Level::full, "le nom de l'élève de l'option « --eleve » a 101 caractères, 100 au plus"},
+        {{huge}, {}, {}, {}, Level::full, "a 2000000 caractères"},
         {{"--serie"}, {}, {}, {}, Level::full, "l'option « --serie » demande une valeur"},
         {{"--niveau"}, {}, {}, {}, Level::full, "l'option « --niveau » demande une valeur"},
         {{"--serie", "0"}, {}, {}, {}, Level::full, "valeur incorrecte « 0 » pour l'option « --serie »"},

@@ -153,15 +153,64 @@ TEST_F(TeacherOptions, AFileThatIsNoRecordIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << "nothing else written";
 }
 
-TEST_F(TeacherOptions, ARecordThatCannotBeWrittenIsSaidAndTheDrillGoesOn) {
-    // A folder that is not there: the same for a root that may write anywhere.
+TEST_F(TeacherOptions, AMissingFolderIsRefusedBeforeAnythingStarts) {
+    // The same for a root that may write anywhere; in French whatever the locale.
     const std::string path = (folder / "absent" / "bilan.csv").string();
-    const scripted_quiz::Session session = scripted_quiz::scriptedSession(3, scripted_quiz::rightAnswer);
-    const child_process::Result result = runCombustion(session.input, {"--bilan", path});
-    EXPECT_EQ(result.output, session.transcript);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.error, "combustion: impossible d'écrire le bilan « " + path +
-                                " » : No such file or directory ; l'exercice continue sans lui\n");
+    const child_process::Result result = runCombustion(" 2\r", {"--bilan", path});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output, "") << "nothing started";
+    EXPECT_EQ(result.error, "combustion: le dossier « " + (folder / "absent").string() + " » n'existe pas : le bilan « " +
+                                path + " » ne peut pas y être écrit\n");
+}
+
+// Names as learning platforms and pupils give them, read back in their columns; then the record
+// as a spreadsheet saves it back (no byte-order mark, quoted header, LF, "," or ";") given again:
+// its rows kept as they were, the new session's in the file's own form.
+TEST_F(TeacherOptions, AwkwardNamesKeepTheirColumnsAndARecordSavedBackGetsTheNextSession) {
+    const std::vector<std::string> names = {
+        "Martin, Léa", "Léa\tMartin", "Léa \"la grande\"", "Léa\r\nMartin", "  =1+1", "\t@x", std::string(100, 'e'),
+    };
+    const scripted_quiz::Session session = scripted_quiz::scriptedSession(1, scripted_quiz::rightAnswer);
+    const fs::path record = folder / "bilan.csv";
+    for (const std::string& name : names) runCombustion(session.input, {"--bilan", record.string(), "--eleve", name});
+    // Python compares, since a name may hold a line end.
+    const char* readBack =
+        "import csv, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    rows = list(csv.reader(f, delimiter=';', strict=True))\n"
+        "names = [row[5] for row in rows[1:]]\n"
+        "print('ok' if names == sys.argv[2:] and {len(row) for row in rows} == {21} else repr(rows))\n";
+    child_process::Options options;
+    options.arguments = {"-c", readBack, record.string()};
+    for (const std::string& name : names) {
+        const bool guarded = name.starts_with(' ') || name.starts_with('\t');
+        options.arguments.push_back((guarded ? "'" : "") + name);
+    }
+    options.environment = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};
+    EXPECT_EQ(child_process::run("/usr/bin/python3", options).output, "ok\n");
+
+    const char* saveBack =
+        "import csv, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    rows = list(csv.reader(f, delimiter=';'))\n"
+        "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+        "    w = csv.writer(f, delimiter=sys.argv[2], lineterminator='\\n')\n"
+        "    csv.writer(f, delimiter=sys.argv[2], lineterminator='\\n', quoting=csv.QUOTE_ALL).writerow(rows[0])\n"
+        "    w.writerows(rows[1:])\n"
+        "print(len(rows))\n";
+    for (const std::string separator : {";", ","}) {
+        SCOPED_TRACE(separator);
+        options.arguments = {"-c", saveBack, record.string(), separator};
+        ASSERT_EQ(child_process::run("/usr/bin/python3", options).exitStatus, 0);
+        const std::string saved = contentOf(record);
+        const child_process::Result again = runCombustion(session.input, {"--bilan", record.string(), "--eleve", "Tom, 4e B"});
+        ASSERT_EQ(again.exitStatus, 0) << again.error;
+        const std::string content = contentOf(record);
+        ASSERT_TRUE(content.starts_with(saved)) << "nothing lost";
+        const std::string added = content.substr(saved.size());
+        EXPECT_EQ(added.find('\r'), std::string::npos) << added;
+        EXPECT_NE(added.find(separator + "\"Tom, 4e B\"" + separator), std::string::npos) << added;
+    }
 }
 
 TEST_F(TeacherOptions, ASeriesGivesTheSameEquationsAndALevelItsCompounds) {

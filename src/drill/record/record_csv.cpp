@@ -25,12 +25,22 @@ void appendWellFormedUtf8(std::string& out, std::string_view text) {
     }
 }
 
+// Whether a spreadsheet would take the text for a formula: it starts with = + - @, or with spaces
+// before one of them, or with a tab or a line end, which spreadsheets pass over too.
+bool looksLikeFormula(std::string_view text) {
+    if (text.empty()) return false;
+    if (std::string_view("\t\r\n").find(text.front()) != std::string_view::npos) return true;
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+}
+
 // Each row is built in one string, appended to: the page's program is smaller for it.
 void appendField(std::string& out, std::string_view text) {
     std::string field;
-    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos) field += '\'';
+    if (looksLikeFormula(text)) field += '\'';
     appendWellFormedUtf8(field, text);
-    if (field.find_first_of(";\"\r\n") == std::string::npos) {
+    // Both separators a spreadsheet may guess, and the tab it also ticks, are quoted.
+    if (field.find_first_of(";,\t\"\r\n") == std::string::npos) {
         out += field;
         return;
     }
@@ -74,7 +84,15 @@ void appendEquationColumns(std::string& out, const EquationRecord& e) {
     appendNumber(out, e.number);
     appendField(out, compoundText(e.carbonCount, e.hydrogenCount));
     out += ';';
-    for (const int n : {e.carbonCount, e.hydrogenCount, e.right.a, e.right.b, e.right.c, e.right.d}) appendNumber(out, n);
+    appendNumber(out, e.carbonCount);
+    appendNumber(out, e.hydrogenCount);
+    // The right coefficients only once the pupil has found them: a record shown while the
+    // equation is on the screen must not give its answer away.
+    if (e.solved) {
+        for (const int n : {e.right.a, e.right.b, e.right.c, e.right.d}) appendNumber(out, n);
+    } else {
+        out += ";;;;";
+    }
     for (const int n : e.refused) appendNumber(out, n);
     appendNumber(out, e.attempts);
     // Whole seconds elapsed, as a stopwatch shows them.

@@ -17,6 +17,10 @@ namespace drill {
 // The four coefficients in the order of the quiz's slots: a, b, c, d.
 enum class Coefficient : std::uint8_t { a = 0, b = 1, c = 2, d = 3 };
 
+// The longest pupil's name, in characters, that a record keeps: enough for a full name, short
+// enough for a column.
+inline constexpr std::size_t maximumPupilName = 100;
+
 // What the command line says of the session, recorded with each of its equations.
 struct SessionSettings {
     std::string version;                  // the program's version

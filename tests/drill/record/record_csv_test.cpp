@@ -41,14 +41,15 @@ TEST(RecordCsv, OneRowPerEquationTheUnfinishedOneLast) {
 
     const std::string session = "2025-11-04 08:05:09;1.0.0;fenetre;12;1;\"O'Brien; \"\"Jo\"\"\";";
     EXPECT_EQ(drill::recordRows(record), session + "1;CH4;1;4;1;2;1;2;1;0;0;0;2;59;oui\r\n" + session +
-                                               "2;C5H12;5;12;1;8;5;6;0;0;0;0;0;61;non\r\n");
-    EXPECT_EQ(drill::recordRow(record, record.equations().back()), session + "2;C5H12;5;12;1;8;5;6;0;0;0;0;0;61;non\r\n");
+                                               "2;C5H12;5;12;;;;;0;0;0;0;0;61;non\r\n");
+    // An equation not solved keeps its right coefficients to itself.
+    EXPECT_EQ(drill::recordRow(record, record.equations().back()), session + "2;C5H12;5;12;;;;;0;0;0;0;0;61;non\r\n");
 
     // With no series the column is empty; with no equation there are no rows.
     drill::SessionRecord alone(clock, {"1.0.0", "script", std::nullopt, 3, ""});
     EXPECT_EQ(drill::recordRows(alone), "");
     alone.equationShown(1, 30, 1);
-    EXPECT_EQ(drill::recordRows(alone), "2025-11-04 08:05:09;1.0.0;script;;3;;1;C30H62;30;62;2;91;60;62;0;0;0;0;0;0;non\r\n");
+    EXPECT_EQ(drill::recordRows(alone), "2025-11-04 08:05:09;1.0.0;script;;3;;1;C30H62;30;62;;;;;0;0;0;0;0;0;non\r\n");
 }
 
 TEST(RecordCsv, AFieldIsQuotedGuardedAndWellFormed) {
@@ -69,11 +70,18 @@ TEST(RecordCsv, AFieldIsQuotedGuardedAndWellFormed) {
         {"@SUM(A1)", "'@SUM(A1)"},
         {"=A1;B1", "\"'=A1;B1\""},
         {"a=b", "a=b"},
-        {" =1", " =1"},
+        {" =1", "' =1"},
+        {"   @x", "'   @x"},
+        {" a=1", " a=1"},
+        {"\t=1", "\"'\t=1\""},
+        {"\r\n-1", "\"'\r\n-1\""},
+        {"\nLéa", "\"'\nLéa\""},
+        {"Martin, Léa", "\"Martin, Léa\""},
+        {"  ", "  "},
         {"caf\xE9", "caf\xEF\xBF\xBD"},
         {"\xC3(\xED\xA0\x80", "\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
-        {"tab\there", "tab\there"},
+        {"tab\there", "\"tab\there\""},
     };
     for (const Case& c : cases) EXPECT_EQ(drill::csvField(c.text), c.field) << c.text;
 }

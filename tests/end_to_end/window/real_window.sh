@@ -95,4 +95,24 @@ kill -0 "$pid" 2>/dev/null && fail "SIGINT at the title did not end the program 
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 130 ] || fail "after SIGINT, exit status $status rather than the signal's 130"
-echo "real window: keys reached the program, the window equals the picture, status 0; SIGINT ends it"
+
+# A record that cannot be used, started from a menu: the window says why, a key ends it with
+# status 2, and standard error has the same line.
+"$program" --window --bilan "$work/absent/bilan.csv" </dev/null >"$work/log" 2>"$work/errors" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Combustion') || fail "no refusal window appeared"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+pictures=$(ls combustion-*.png 2>/dev/null | wc -l)
+screenshot_matches 5 0x6C               # "le dossier ... n'existe pas"
+for _ in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool key space 2>/dev/null || true
+    sleep 0.25
+done
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 2 ] || fail "a refused record gave exit status $status rather than 2"
+grep -q "n'existe pas" "$work/errors" || fail "standard error lacks the refusal: $(cat "$work/errors")"
+[ -n "${COMBUSTION_KEEP_PICTURE:-}" ] && cp "$(ls -t combustion-*.png | head -1)" "$COMBUSTION_KEEP_PICTURE"
+echo "real window: keys reached the program, the window equals the picture, status 0; SIGINT ends it; a refused record is shown"

@@ -14,7 +14,9 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "console/platform/posix/system_error_text.h"
 #include "console/platform/utf8.h"
 
 namespace console::platform {
@@ -104,6 +106,95 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// The fields of one line (without its line end) split at `separator`, each unquoted as a
+// spreadsheet quotes it; nothing when its quotes are not well formed.
+std::optional<std::vector<std::string>> fieldsOf(std::string_view line, char separator) {
+    std::vector<std::string> fields(1);
+    bool inQuotes = false;
+    bool afterQuotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inQuotes) {
+            if (c != '"') {
+                fields.back() += c;
+            } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else {
+                inQuotes = false;
+                afterQuotes = true;
+            }
+        } else if (c == separator) {
+            fields.emplace_back();
+            afterQuotes = false;
+        } else if (c == '"' && fields.back().empty() && !afterQuotes) {
+            inQuotes = true;
+        } else if (afterQuotes) {
+            return std::nullopt;
+        } else {
+            fields.back() += c;
+        }
+    }
+    if (inQuotes) return std::nullopt;
+    return fields;
+}
+
+// The form of `line`, a file's first line without its LF, when it holds the columns of
+// `headerLine`, as written here or as a spreadsheet saved it back; nothing when it does not.
+std::optional<RecordForm> headerFormOf(std::string_view line, std::string_view headerLine) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::string_view columns = headerLine;
+    if (columns.starts_with(byteOrderMark)) columns.remove_prefix(byteOrderMark.size());
+    while (!columns.empty() && (columns.back() == '\n' || columns.back() == '\r')) columns.remove_suffix(1);
+    if (line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
+    RecordForm form{.separator = ';', .lineEnd = "\n"};
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+        form.lineEnd = "\r\n";
+    }
+    for (const char separator : {';', ','}) {
+        const auto fields = fieldsOf(line, separator);
+        if (!fields) continue;
+        std::string joined;
+        for (const std::string& field : *fields) {
+            if (!joined.empty()) joined += ';';
+            joined += field;
+        }
+        if (joined == columns) {
+            form.separator = separator;
+            return form;
+        }
+    }
+    return std::nullopt;
+}
+
+// The form of a file that starts with `start` (its first bytes, the whole first line among them).
+std::optional<RecordForm> formOfStart(std::string_view start, std::string_view headerLine) {
+    const std::size_t lineEnd = start.find('\n');
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    return headerFormOf(start.substr(0, lineEnd), headerLine);
+}
+
+// Why the record cannot be made in its folder, said before anything starts; nothing when it can.
+std::optional<std::string> folderRefusal(const std::string& path, const std::string& folder) {
+    struct stat status{};
+    if (::stat(folder.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return "le dossier " + quoted(folder) + " n'existe pas : le bilan " + quoted(path) + " ne peut pas y être écrit";
+        }
+        return "impossible d'utiliser le dossier " + quoted(folder) + " du bilan : " + systemErrorText(errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return quoted(folder) + " n'est pas un dossier : le bilan " + quoted(path) + " ne peut pas y être écrit";
+    }
+    // A new record is made in its folder, then named.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "impossible d'écrire le bilan " + quoted(path) + " dans le dossier " + quoted(folder) + " : " +
+               systemErrorText(errno);
+    }
+    return std::nullopt;
 }
 
 // "/proc/self/fd/N", through which a file with no name is given one; made without allocating.
@@ -208,8 +299,14 @@ void createForSignal(const RecordSignalCopy& copy, const RecordSignalCopy::Versi
 
 }  // namespace
 
-RecordFile::RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size)
-    : path_(std::move(path)), unwritten_(std::move(prefix)), prefixSize_(unwritten_.size()), header_(header), fd_(fd), size_(size) {}
+RecordFile::RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size, RecordForm form)
+    : path_(std::move(path)),
+      unwritten_(std::move(prefix)),
+      prefixSize_(unwritten_.size()),
+      header_(header),
+      fd_(fd),
+      size_(size),
+      form_(form) {}
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       unwritten_(std::move(other.unwritten_)),
@@ -222,6 +319,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       size_(other.size_),
       failureReported_(other.failureReported_),
       temporaryCount_(other.temporaryCount_),
+      form_(other.form_),
       signalCopy_(std::move(other.signalCopy_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
@@ -240,6 +338,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     size_ = other.size_;
     failureReported_ = other.failureReported_;
     temporaryCount_ = other.temporaryCount_;
+    form_ = other.form_;
     signalCopy_ = std::move(other.signalCopy_);
     return *this;
 }
@@ -257,24 +356,27 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
         const std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr), &std::free);
         if (target) path = target.get();
     }
+    if (auto refusal = folderRefusal(path, folderOf(path))) return std::move(*refusal);
     // Non-blocking, so that a named pipe given by mistake is refused rather than waited on.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT) return RecordFile(std::move(path), headerLine, std::string(headerLine), -1, 0);
-        return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
+        return "impossible de lire le bilan " + quoted(path) + " : " + systemErrorText(errno);
     }
     struct stat status{};
     if (::fstat(file.get(), &status) != 0) {
-        return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
+        return "impossible de lire le bilan " + quoted(path) + " : " + systemErrorText(errno);
     }
     if (S_ISDIR(status.st_mode)) return quoted(path) + " est un dossier, pas un fichier de bilan";
     if (!S_ISREG(status.st_mode)) return quoted(path) + " n'est pas un fichier ordinaire, pas un fichier de bilan";
-    // The header first: a large file of something else is refused without reading it all.
+    // The first line first: a large file of something else is refused without reading it all.
+    // A spreadsheet's quotes make it longer than ours, by two bytes a column at most.
     std::string content;
-    if (!readInto(file.get(), content, headerLine.size())) {
-        return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
+    if (!readInto(file.get(), content, 2 * headerLine.size() + 64)) {
+        return "impossible de lire le bilan " + quoted(path) + " : " + systemErrorText(errno);
     }
-    if (!content.empty() && content != headerLine) {
+    const std::optional<RecordForm> form = formOfStart(content, headerLine);
+    if (!content.empty() && !form) {
         return quoted(path) + " n'est pas un fichier de bilan de combustion (sa première ligne n'est pas "
                "l'en-tête des bilans) : il n'est pas modifié";
     }
@@ -285,7 +387,7 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
                              : ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (writable < 0) {
         const int error = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : errno;
-        return "impossible d'ajouter au bilan " + quoted(path) + " : " + std::strerror(error) +
+        return "impossible d'ajouter au bilan " + quoted(path) + " : " + systemErrorText(error) +
                " ; il n'est pas modifié";
     }
     Descriptor record(writable);
@@ -298,12 +400,45 @@ std::variant<RecordFile, std::string> RecordFile::open(std::string path, std::st
     // this session's.
     char last = '\n';
     if (::pread(file.get(), &last, 1, opened.st_size - 1) != 1) {
-        return "impossible de lire le bilan " + quoted(path) + " : " + std::strerror(errno);
+        return "impossible de lire le bilan " + quoted(path) + " : " + systemErrorText(errno);
     }
-    return RecordFile(std::move(path), headerLine, last == '\n' ? "" : "\r\n", record.release(), opened.st_size);
+    return RecordFile(std::move(path), headerLine, last == '\n' ? "" : std::string(form->lineEnd), record.release(),
+                      opened.st_size, *form);
 }
 
+namespace {
+
+// Rows from one form to another: since every field that holds "," or ";" is quoted, the
+// separators and line ends outside quotes are all there is to change.
+std::string inForm(std::string_view rows, RecordForm from, RecordForm to) {
+    std::string converted;
+    converted.reserve(rows.size());
+    bool quotedField = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const char c = rows[i];
+        if (c == '"') quotedField = !quotedField;
+        if (quotedField) {
+            converted += c;
+        } else if (c == from.separator) {
+            converted += to.separator;
+        } else if (rows.substr(i).starts_with(from.lineEnd)) {
+            converted += to.lineEnd;
+            i += from.lineEnd.size() - 1;
+        } else {
+            converted += c;
+        }
+    }
+    return converted;
+}
+
+}  // namespace
+
 std::optional<std::string> RecordFile::add(std::string_view rows) {
+    std::string converted;
+    if (form_ != RecordForm{}) {
+        converted = inForm(rows, RecordForm{}, form_);
+        rows = converted;
+    }
     signalRows_.clear();
     if (!rows.empty()) {
         unwritten_ += rows;
@@ -316,11 +451,16 @@ std::optional<std::string> RecordFile::add(std::string_view rows) {
     if (error == 0) return std::nullopt;
     if (failureReported_) return std::nullopt;
     failureReported_ = true;
-    return "impossible d'écrire le bilan " + quoted(path_) + " : " + std::strerror(error) +
+    return "impossible d'écrire le bilan " + quoted(path_) + " : " + systemErrorText(error) +
            " ; l'exercice continue sans lui";
 }
 
 void RecordFile::keepForSignal(std::string_view rows) {
+    std::string converted;
+    if (form_ != RecordForm{}) {
+        converted = inForm(rows, RecordForm{}, form_);
+        rows = converted;
+    }
     if (rows == signalRows_ && signalCopy_) return;
     signalRows_.assign(rows);
     publishForSignal();
@@ -384,7 +524,9 @@ void writeRecordForSignal() noexcept {
 }
 
 int RecordFile::findAgain() {
-    const std::string rows = unwritten_.substr(prefixSize_);
+    // This session's rows, in the record's own form, whatever form the old file had.
+    std::string rows = inForm(std::string_view(unwritten_).substr(prefixSize_), form_, RecordForm{});
+    form_ = RecordForm{};
     ::close(fd_);
     fd_ = -1;
     size_ = 0;
@@ -398,15 +540,20 @@ int RecordFile::findAgain() {
     // Replaced, by a spreadsheet that saves a new file say: the rows go after what it holds,
     // provided it is a record still.
     struct stat status{};
-    std::string start(header_.size(), '\0');
+    std::string start(2 * header_.size() + 64, '\0');
     if (::fstat(found.get(), &status) != 0 || !S_ISREG(status.st_mode)) return EEXIST;
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
     const ssize_t got = status.st_size == 0 ? 0 : ::pread(found.get(), start.data(), start.size(), 0);
-    if (got != 0 && (got != static_cast<ssize_t>(start.size()) || start != header_)) return EEXIST;
+    if (got < 0) return errno;
+    start.resize(static_cast<std::size_t>(got));
+    const std::optional<RecordForm> form = formOfStart(start, header_);
+    if (got != 0 && !form) return EEXIST;
     char last = '\n';
     if (got != 0 && ::pread(found.get(), &last, 1, status.st_size - 1) != 1) return errno;
-    const std::string prefix = got == 0 ? header_ : last == '\n' ? "" : "\r\n";
+    if (form) form_ = *form;
+    const std::string prefix = got == 0 ? header_ : last == '\n' ? "" : std::string(form_.lineEnd);
     writtenRows_.assign(unwritten_, header_.size(), unwritten_.size() - header_.size() - rows.size());
+    if (form_ != RecordForm{}) rows = inForm(rows, RecordForm{}, form_);
     unwritten_ = prefix + rows;
     prefixSize_ = prefix.size();
     fd_ = found.release();
@@ -426,7 +573,7 @@ int RecordFile::writeOut() {
     if (fd_ >= 0) {
         if (!appendWhole(fd_, size_, unwritten_.data(), unwritten_.size())) return errno;
         size_ += static_cast<off_t>(unwritten_.size());
-        writtenRows_.append(unwritten_, prefixSize_);
+        writtenRows_ += inForm(std::string_view(unwritten_).substr(prefixSize_), form_, RecordForm{});
         unwritten_.clear();
         prefixSize_ = 0;
         rowsWaiting_ = false;
@@ -475,7 +622,7 @@ int RecordFile::writeOut() {
     if (::fcntl(made.get(), F_SETFL, O_APPEND) != 0) return errno;
     fd_ = made.release();
     size_ = static_cast<off_t>(unwritten_.size());
-    writtenRows_.append(unwritten_, prefixSize_);
+    writtenRows_ += inForm(std::string_view(unwritten_).substr(prefixSize_), form_, RecordForm{});
     unwritten_.clear();
     prefixSize_ = 0;
     rowsWaiting_ = false;

@@ -15,6 +15,14 @@ namespace console::platform {
 
 struct RecordSignalCopy;
 
+// How a record file writes its rows: the separator between fields and the line end, ";" and CR LF
+// as the program writes them, or what a spreadsheet that saved the file back chose.
+struct RecordForm {
+    char separator = ';';
+    std::string_view lineEnd = "\r\n";
+    friend bool operator==(const RecordForm&, const RecordForm&) = default;
+};
+
 // The file that keeps the teacher's record from one session to the next. It is checked once at
 // start; each solved equation's row is then added at its end by one write, flushed to disk, so
 // that a session costs the same for every equation however long the file grows. The file holds
@@ -25,11 +33,15 @@ struct RecordSignalCopy;
 // (then a hidden temporary file, made with O_EXCL, is linked to the name and removed).
 class RecordFile final : public RecordStore {
 public:
-    // Checks the file at `path` for a record whose first line is `headerLine`. A missing or empty
-    // file starts a new record and an existing record keeps its rows, after which the session's
-    // are added. Anything else (another file, a folder, a file that cannot be read, a file the
-    // user may not write, read-only by its mode or another user's) is refused: the result is then
-    // the message in French, without the program's name, and the file is left as it was.
+    // Checks the file at `path` for a record whose first line is `headerLine` (a byte-order mark,
+    // the columns' names between ";" and CR LF). A missing or empty file starts a new record and
+    // an existing record keeps its rows, after which the session's are added. A record that a
+    // spreadsheet saved back is one too: its first line may lack the mark, have its names quoted,
+    // "," between them or a bare LF at its end, and the session's rows then take the file's own
+    // separator and line end. Anything else (another file, a folder, a file that cannot be read,
+    // a file the user may not write, read-only by its mode or another user's, a folder that is
+    // missing or cannot be written) is refused: the result is then the message in French, without
+    // the program's name, and the file is left as it was.
     static std::variant<RecordFile, std::string> open(std::string path, std::string_view headerLine);
 
     // Adds `rows` after those already added, for good; with none, tries again the rows that could
@@ -48,7 +60,8 @@ public:
     ~RecordFile() override;
 
 private:
-    RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size);
+    RecordFile(std::string path, std::string_view header, std::string prefix, int fd, off_t size,
+               RecordForm form = {});
     // The record removed or replaced since it was opened: the file its name now leads to, or
     // none; the error number, or 0.
     int findAgain();
@@ -64,12 +77,14 @@ private:
     std::size_t prefixSize_ = 0;  // of which the header line or the line end, before the rows
     bool rowsWaiting_ = false;
     std::string header_;
-    std::string writtenRows_;  // this session's rows in the file, should it be removed meanwhile
+    // This session's rows in the file, should it be removed meanwhile, in the record's own form.
+    std::string writtenRows_;
     std::string signalRows_;
     int fd_ = -1;      // the record, open to add to it, once it is on disk
     off_t size_ = 0;   // its size, all that was written in it
     bool failureReported_ = false;
     unsigned temporaryCount_ = 0;  // tells this process's temporary files apart
+    RecordForm form_;  // the file's, in which unwritten_ and signalRows_ are kept
     std::unique_ptr<RecordSignalCopy> signalCopy_;
 };
 

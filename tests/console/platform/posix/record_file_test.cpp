@@ -12,6 +12,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,14 +103,52 @@ TEST_F(RecordFileTest, SessionsComeAfterEachOther) {
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
 }
 
+TEST_F(RecordFileTest, ARecordASpreadsheetSavedBackGetsTheSessionInItsOwnForm) {
+    // The header as a spreadsheet saves it: no byte-order mark, the names quoted or not, "," or
+    // ";" between them, LF or CR LF; the old rows are kept as they are.
+    const std::string names(header.substr(3, header.size() - 5));
+    std::string quotedNames = "\"" + names + "\"";
+    for (std::size_t at = 0; (at = quotedNames.find(';', at)) != std::string::npos; at += 3) quotedNames.replace(at, 1, "\";\"");
+    std::string commaNames = names;
+    std::replace(commaNames.begin(), commaNames.end(), ';', ',');
+    std::string quotedCommaNames = quotedNames;
+    std::replace(quotedCommaNames.begin(), quotedCommaNames.end(), ';', ',');
+    const std::string_view row = "9;\"a,b;c\";\"x\r\ny\"\r\n";
+    struct Case {
+        std::string file;
+        std::string_view added;  // the row above as the file writes it
+    };
+    const Case cases[] = {
+        {names + "\r\n" + "05/01/2027;1;\"Martin, Léa\"\r\n", row},
+        {quotedNames + "\n" + "05/01/2027;1\n", "9;\"a,b;c\";\"x\r\ny\"\n"},
+        {"\xEF\xBB\xBF" + quotedNames + "\r\n", row},
+        {quotedCommaNames + "\n" + "05/01/2027,1,\"Martin; Léa\"\n", "9,\"a,b;c\",\"x\r\ny\"\n"},
+        {commaNames + "\r\n" + "05/01/2027,1", "9,\"a,b;c\",\"x\r\ny\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(path, c.file);
+        {
+            RecordFile file = opened(path);
+            file.keepForSignal(row);
+            EXPECT_EQ(file.add(row), std::nullopt);
+            file.keepForSignal(row);
+            console::platform::writeRecordForSignal();
+        }
+        const std::string cutLineEnd = c.file.ends_with('\n') ? "" : "\r\n";
+        EXPECT_EQ(contentOf(path), c.file + cutLineEnd + std::string(c.added) + std::string(c.added))
+            << "added, then kept for a signal, in the file's form";
+    }
+}
+
 TEST_F(RecordFileTest, AFileThatIsNoRecordIsRefusedAndLeftAsItWas) {
-    const std::string withoutMark(header.substr(3));
-    std::string lineFeedOnly(header);
-    lineFeedOnly.replace(lineFeedOnly.size() - 2, 2, "\n");
+    std::string otherColumns(header);
+    otherColumns.replace(otherColumns.find("eleve"), 5, "nom");
     const std::string cases[] = {
         "notes de la classe\r\n",
-        withoutMark + "1;a\r\n",
-        lineFeedOnly + "1;a\n",
+        otherColumns + "1;a\r\n",
+        "\"debut\"x;version\n",
+        "\"debut;version\n",
         std::string(header.substr(0, header.size() - 2)),
         "\xEF\xBB\xBF" "debut;version\r\n",
         std::string(100000, 'x'),
@@ -136,17 +175,43 @@ TEST_F(RecordFileTest, AFileThatIsNoRecordIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
 }
 
-TEST_F(RecordFileTest, AFailedWriteIsToldOnceAndTriedAgain) {
+TEST_F(RecordFileTest, AMissingFolderIsRefusedBeforeAnythingStarts) {
     const fs::path missing = folder / "absent" / "bilan.csv";
-    RecordFile file = opened(missing);
+    const auto result = RecordFile::open(missing.string(), header);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result), "le dossier « " + (folder / "absent").string() +
+                                                 " » n'existe pas : le bilan « " + missing.string() +
+                                                 " » ne peut pas y être écrit");
+    writeFile(folder / "absent", "");
+    const auto notFolder = RecordFile::open(missing.string(), header);
+    ASSERT_TRUE(std::holds_alternative<std::string>(notFolder));
+    EXPECT_NE(std::get<std::string>(notFolder).find("n'est pas un dossier"), std::string::npos);
+    // A folder that does not let its user write (root writes anywhere).
+    if (::geteuid() != 0) {
+        fs::remove(folder / "absent");
+        fs::create_directory(folder / "absent");
+        fs::permissions(folder / "absent", fs::perms::owner_read | fs::perms::owner_exec);
+        const auto locked = RecordFile::open(missing.string(), header);
+        ASSERT_TRUE(std::holds_alternative<std::string>(locked));
+        EXPECT_NE(std::get<std::string>(locked).find("permission refusée"), std::string::npos);
+        fs::permissions(folder / "absent", fs::perms::owner_all);
+    }
+}
+
+TEST_F(RecordFileTest, AFailedWriteIsToldOnceAndTriedAgain) {
+    // The folder goes once the record is checked.
+    const fs::path later = folder / "plus-tard" / "bilan.csv";
+    fs::create_directory(folder / "plus-tard");
+    RecordFile file = opened(later);
+    fs::remove(folder / "plus-tard");
     const auto message = file.add("1;a\r\n");
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(*message, "impossible d'écrire le bilan « " + missing.string() +
-                            " » : No such file or directory ; l'exercice continue sans lui");
+    EXPECT_EQ(*message, "impossible d'écrire le bilan « " + later.string() +
+                            " » : ce fichier ou ce dossier n'existe pas ; l'exercice continue sans lui");
     EXPECT_EQ(file.add("2;b\r\n"), std::nullopt) << "once, not at every equation";
-    fs::create_directory(folder / "absent");
+    fs::create_directory(folder / "plus-tard");
     EXPECT_EQ(file.add("3;c\r\n"), std::nullopt);
-    EXPECT_EQ(contentOf(missing), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
+    EXPECT_EQ(contentOf(later), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n");
 
     // A folder that does not let its user write (root writes anywhere).
     if (::geteuid() != 0) {
@@ -154,10 +219,10 @@ TEST_F(RecordFileTest, AFailedWriteIsToldOnceAndTriedAgain) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         const auto refused = locked.add("1;a\r\n");
         ASSERT_TRUE(refused.has_value());
-        EXPECT_NE(refused->find("Permission denied"), std::string::npos) << *refused;
+        EXPECT_NE(refused->find("permission refusée"), std::string::npos) << *refused;
         fs::permissions(folder, fs::perms::owner_all);
     }
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"absent"});
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"plus-tard"});
 }
 
 TEST_F(RecordFileTest, LinksAreFollowedOnlyToTheRecordItself) {
@@ -208,6 +273,17 @@ TEST_F(RecordFileTest, ARecordRemovedOrReplacedMeanwhileGetsTheRowsWhereItsNameL
     fs::remove(path);
     ASSERT_EQ(file.add("5;e\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n4;d\r\n5;e\r\n");
+    // Saved by a spreadsheet in its own form meanwhile: the next rows in that form; made again,
+    // the session's rows in the record's.
+    std::string commaNames(header.substr(3, header.size() - 5));
+    std::replace(commaNames.begin(), commaNames.end(), ';', ',');
+    writeFile(saved, commaNames + "\n5,e\n");
+    fs::rename(saved, path);
+    ASSERT_EQ(file.add("6;\"f,g\"\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), commaNames + "\n5,e\n6,\"f,g\"\n");
+    fs::remove(path);
+    ASSERT_EQ(file.add("7;h\r\n"), std::nullopt);
+    EXPECT_EQ(contentOf(path), std::string(header) + "1;a\r\n2;b\r\n3;c\r\n4;d\r\n5;e\r\n6;\"f,g\"\r\n7;h\r\n");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"bilan.csv"});
 }
 
@@ -219,7 +295,7 @@ TEST_F(RecordFileTest, AReadOnlyRecordIsRefusedAndLeftAsItWas) {
     const auto result = RecordFile::open(path.string(), header);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result),
-              "impossible d'ajouter au bilan « " + path.string() + " » : Permission denied ; il n'est pas modifié");
+              "impossible d'ajouter au bilan « " + path.string() + " » : permission refusée ; il n'est pas modifié");
     EXPECT_EQ(contentOf(path), content);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -266,7 +342,7 @@ TEST_F(RecordFileTest, AWriteThatFailsHalfWayLeavesTheRecordWhole) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("File too large"), std::string::npos) << *message;
+    EXPECT_NE(message->find("le fichier est trop grand"), std::string::npos) << *message;
     EXPECT_EQ(contentOf(path), before) << "no part of a row";
     EXPECT_EQ(file.add("3;c\r\n"), std::nullopt);
     EXPECT_EQ(contentOf(path), before + "2;a long row that does not fit\r\n3;c\r\n");
@@ -320,7 +396,7 @@ print(repr(rows))
               "[['debut', 'version', 'interface', 'serie', 'niveau', 'eleve', 'equation', 'compose', 'x', 'y', 'a', "
               "'b', 'c', 'd', 'refus_a', 'refus_b', 'refus_c', 'refus_d', 'essais', 'duree_s', 'resolu'], "
               "['2025-01-31 23:59:58', '1.0.0', 'terminal', '65535', '2', '\\'=Zoé; \"la\"\\r\\nMartin', '1', "
-              "'C4H10', '4', '10', '2', '13', '8', '10', '0', '0', '0', '0', '1', '7', 'non']]\n");
+              "'C4H10', '4', '10', '', '', '', '', '0', '0', '0', '0', '1', '7', 'non']]\n");
 }
 #endif
 
