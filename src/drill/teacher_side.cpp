@@ -46,14 +46,23 @@ void RecordKeeper::store(const std::string& rows) {
     }
 }
 
+namespace {
+
+// The values as JSON: numbers' texts, which JSON takes as they are, or null.
+std::string valuesJson(const EquationRecord& equation) {
+    std::string values;
+    for (const auto& value : equation.lastValues) {
+        if (!values.empty()) values += ',';
+        values += value ? '"' + readableNumber(*value) + '"' : std::string("null");
+    }
+    return values;
+}
+
+}  // namespace
+
 void RecordKeeper::tellEquation(const EquationRecord& equation) {
     if (page_ == nullptr) return;
-    // The values are numbers' texts, which JSON takes as they are.
-    std::string values;
-    for (const auto& typed : equation.lastTyped) {
-        if (!values.empty()) values += ',';
-        values += typed ? '"' + readableNumber(*typed) + '"' : std::string("null");
-    }
+    const std::string values = valuesJson(equation);
     bool refused = false;
     for (const int count : equation.refused) refused = refused || count > 0;
     page_->notice("equationRecorded", "{\"number\":" + std::to_string(equation.number) + ",\"values\":[" + values +
@@ -73,10 +82,21 @@ void RecordKeeper::valueTyped(int slot, float value) {
     keepForSignal();
 }
 
+void RecordKeeper::valuesChecked(const std::array<float, 4>& values) {
+    std::array<Single, 4> checked{};
+    for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = Single::fromFloat(values[i]);
+    record_.valuesChecked(checked);
+}
+
 void RecordKeeper::attemptEnded(const std::array<bool, 4>& open) {
     record_.attemptEnded(open);
     keepForSignal();
     showRecord();
+    if (page_ != nullptr && !record_.equations().empty() && !record_.ended()) {
+        const EquationRecord& equation = record_.equations().back();
+        page_->notice("equationChecked", "{\"number\":" + std::to_string(equation.number) + ",\"values\":[" +
+                                             valuesJson(equation) + "]}");
+    }
 }
 
 void RecordKeeper::equationSolved() {

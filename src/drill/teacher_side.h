@@ -16,9 +16,11 @@ namespace drill {
 // The teacher's record of a run, made from what the drill's report tells: the session in memory,
 // brought to the record store (the --bilan file) after every solved equation and at the stop, and
 // ready at every event for a stop by a signal; and to the front end that keeps the record itself
-// (its side channel, when it wants the record), with the moment "equationRecorded" {"number",
-// "values" (the last values typed, null where none), "refused", "seconds", "solved"} for each
-// equation solved or left on the screen at the stop.
+// (its side channel, when it wants the record), with the moments "equationChecked" {"number",
+// "values"} after each attempt's checks and "equationRecorded" {"number", "values", "refused",
+// "seconds", "solved"} for each equation solved or left on the screen at the stop, where "values"
+// are the pupil's last values as the screen shows them (typed, or carried over and accepted; null
+// where none).
 class RecordKeeper final : public DrillObserver {
 public:
     // `store` and `page` may be null; both and the clock must outlive the keeper. The store's
@@ -29,6 +31,7 @@ public:
 
     void equationShown(int number, int carbonCount, int familyOffset) override;
     void valueTyped(int slot, float value) override;
+    void valuesChecked(const std::array<float, 4>& values) override;
     void attemptEnded(const std::array<bool, 4>& open) override;
     void equationSolved() override;
     void sessionEnded() override;

@@ -54,9 +54,11 @@ struct Shower : platform::SideChannel {
     void recordChanged(std::string_view csv) override { record = csv; }
     void notice(std::string_view name, std::string_view json) override {
         if (name == "equationRecorded") equations.emplace_back(json);
+        if (name == "equationChecked") checks.emplace_back(json);
     }
     std::string record;
     std::vector<std::string> equations;
+    std::vector<std::string> checks;
 };
 
 int rowsIn(const std::string& rows) {
@@ -150,6 +152,11 @@ TEST_F(TeacherSideTest, AFrontEndThatShowsTheRecordIsToldOfEveryEquation) {
     // The last values typed, whether a value was refused, the seconds and whether it was solved.
     EXPECT_EQ(shower.equations[0], R"({"number":1,"values":["2","51","34","34"],"refused":true,"seconds":6,"solved":true})");
     EXPECT_NE(shower.equations[1].find(R"("refused":false)"), std::string::npos) << shower.equations[1];
+    EXPECT_EQ(shower.equations[1].find("null"), std::string::npos) << "the carried values on the screen too";
+    // After each attempt's checks: the pupil's values as the screen shows them.
+    ASSERT_GE(shower.checks.size(), 3u);
+    EXPECT_EQ(shower.checks.front(), R"({"number":1,"values":[null,null,null,null]})");
+    EXPECT_EQ(shower.checks[1], R"({"number":1,"values":["2","51","35","34"]})");
     EXPECT_EQ(shower.equations[2], R"({"number":3,"values":["7",null,null,null],"refused":false,"seconds":1,"solved":false})");
 }
 

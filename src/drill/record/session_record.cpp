@@ -27,14 +27,23 @@ void SessionRecord::valueTyped(Coefficient slot, Single value) {
     if (!inEquation()) return;
     const auto index = static_cast<std::size_t>(slot);
     equations_.back().lastTyped[index] = value;
+    equations_.back().lastValues[index] = value;
     typedUnrefused_[index] = true;
     typedThisAttempt_ = true;
     updateDuration();
 }
 
+void SessionRecord::valuesChecked(const std::array<Single, 4>& values) {
+    if (inEquation()) checked_ = values;
+}
+
 void SessionRecord::attemptEnded(const std::array<bool, 4>& open) {
     if (!inEquation()) return;
     EquationRecord& equation = equations_.back();
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (checked_ && !open[i]) equation.lastValues[i] = (*checked_)[i];
+    }
+    checked_.reset();
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (open[i] && typedUnrefused_[i]) {
             ++equation.refused[i];

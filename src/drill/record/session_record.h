@@ -44,6 +44,9 @@ struct EquationRecord {
     bool solved = false;
     // The last value typed for each coefficient during this equation.
     std::array<std::optional<console::Single>, 4> lastTyped;
+    // The pupil's last value for each coefficient as the screen shows it: the last typed, or the
+    // one carried over from the previous equation that the checks accepted untyped.
+    std::array<std::optional<console::Single>, 4> lastValues;
 };
 
 struct RecordTotals {
@@ -70,6 +73,8 @@ public:
     void equationShown(int number, int carbonCount, int familyOffset);
     // readNumber gave `value` for the slot (not the carried answers an attempt passes over).
     void valueTyped(Coefficient slot, console::Single value);
+    // Just before attemptEnded: every slot's value as the checks took it.
+    void valuesChecked(const std::array<console::Single, 4>& values);
     // After the checks: which slots they left open (a, b, c, d). A value the pupil typed for this
     // equation that a check opens is counted as refused, once; the carried answers are not his.
     void attemptEnded(const std::array<bool, 4>& open);
@@ -101,6 +106,7 @@ private:
     // The slots whose value the pupil typed for this equation and no check has refused yet.
     std::array<bool, 4> typedUnrefused_{};
     bool typedThisAttempt_ = false;
+    std::optional<std::array<console::Single, 4>> checked_;  // told for the attempt ending
     bool ended_ = false;
 };
 

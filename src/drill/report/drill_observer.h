@@ -36,6 +36,9 @@ public:
     virtual void equationShown(int /*number*/, int /*carbonCount*/, int /*familyOffset*/) {}
     // The number the pupil typed for a slot (not the answers an attempt carries over).
     virtual void valueTyped(int /*slot*/, float /*value*/) {}
+    // After an attempt's checks, just before attemptEnded: every slot's value as the checks took
+    // it, typed or carried over.
+    virtual void valuesChecked(const std::array<float, 4>& /*values*/) {}
     // After an attempt's checks: the slots they left open.
     virtual void attemptEnded(const std::array<bool, 4>& /*open*/) {}
     // All four accepted, before "BRAVO !".

@@ -130,7 +130,12 @@ void DrillReport::tellAttemptEnded(const std::array<bool, 4>& open, const std::a
     for (std::size_t slot = 0; slot < known_.size(); ++slot) {
         known_[slot] = open[slot] ? std::string() : readableNumber(values[slot]);
     }
-    for (DrillObserver* observer : observers()) observer->attemptEnded(open);
+    std::array<float, 4> checked{};
+    for (std::size_t slot = 0; slot < checked.size(); ++slot) checked[slot] = values[slot].value();
+    for (DrillObserver* observer : observers()) {
+        observer->valuesChecked(checked);
+        observer->attemptEnded(open);
+    }
     composeEquation();
     meaning_.prompt.clear();
     tellMeaning();

@@ -73,6 +73,7 @@ TEST_F(SessionRecordTest, CountsWhatThePupilTypedAndTheChecksRefused) {
 
     // C3H6: the first attempt refuses the answers carried from C4H10, which are not the pupil's.
     record.equationShown(2, 3, 0);
+    record.valuesChecked({Single::fromFloat(2), Single::fromFloat(13), Single::fromFloat(8), Single::fromFloat(10)});
     record.attemptEnded({false, true, true, true});
     type(Coefficient::c, 6), type(Coefficient::d, 6), type(Coefficient::b, 9);
     record.attemptEnded({false, false, false, false});
@@ -120,6 +121,9 @@ TEST_F(SessionRecordTest, CountsWhatThePupilTypedAndTheChecksRefused) {
     }
     EXPECT_EQ(equations[0].lastTyped[1]->value(), 13.0f);
     EXPECT_FALSE(equations[1].lastTyped[0].has_value()) << "a was carried, not typed";
+    EXPECT_EQ(equations[1].lastValues[0]->value(), 2.0f) << "the carried a, accepted, is on the screen";
+    EXPECT_EQ(equations[1].lastValues[1]->value(), 9.0f);
+    EXPECT_FALSE(equations[2].lastValues[1].has_value());
 
     const drill::RecordTotals totals = record.totals();
     EXPECT_EQ(totals.solved, 2);

@@ -10,7 +10,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
-import { buildFolder, newContext, openPage, rows, serveSite, solveEquation, timeout, waitForRow } from './page_support.mjs';
+import { buildFolder, coefficientsOnScreen, newContext, openPage, rows, serveSite, solveEquation, timeout,
+         waitForRow } from './page_support.mjs';
 
 // The native program of the default build, beside the web build, when it was built.
 const native = join(buildFolder, '..', 'default', 'combustion');
@@ -64,15 +65,17 @@ async function checkPanelAfterTwo(page) {
   const table = await page.$$eval('#record-rows tr', (trs) => trs.map((tr) => Array.from(tr.children, (td) => td.textContent)));
   assert.equal(table.length, 2);
   table.forEach((row, index) => {
-    assert.equal(row[1], String(index + 1));
-    assert.match(row[2], /^C\d*H\d+$/);
-    assert.match(row[3], /^\d+ ; \d+ ; \d+ ; \d+$/);
-    assert.deepEqual(row.slice(4, 6), ['0', '1']);
-    assert.equal(row[7], 'oui');
+    assert.match(row[0], /^\d\d\/\d\d\/20\d\d \d\d:\d\d$/, 'the French date');
+    assert.equal(row[1], pupil, 'every row its pupil');
+    assert.equal(row[2], String(index + 1));
+    assert.match(row[3], /^C\d*H\d+$/);
+    assert.match(row[4], /^\d+ ; \d+ ; \d+ ; \d+$/);
+    assert.deepEqual(row.slice(5, 7), ['0 ; 0 ; 0 ; 0', '1']);
+    assert.equal(row[8], 'oui');
   });
   const total = await page.$$eval('#record-totals th, #record-totals td', (cells) => cells.map((cell) => cell.textContent));
   assert.equal(total[0], 'Total');
-  assert.equal(total[1], '0');
+  assert.deepEqual(total.slice(1, 3), ['0 ; 0 ; 0 ; 0', '2'], 'the refusals per coefficient and the attempts added up');
   assert.equal(total.at(-1), '2 sur 2');
   assert.match(await page.textContent('#record-summary'), /^2 équations résolues sur 2, 0 valeur refusée/);
   assert.match(await page.textContent('#record-about'), /Élève : Léa Martin, série 42, niveau 2/);
@@ -145,8 +148,11 @@ test('the record outlives a reload and prints alone; Effacer asks first; axe fin
 
     const results = await new AxeBuilder({ page }).analyze();
     assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`), []);
-    assert.equal(await page.$$eval('#record th[scope="col"]', (ths) => ths.length), 8);
-    assert.equal(await page.textContent('#record caption') !== '', true);
+    assert.equal(await page.$$eval('#record th[scope="col"]', (ths) => ths.length), 9);
+    assert.equal(await page.getAttribute('#record table', 'aria-labelledby'), 'record-caption');
+    // The caption stands above the table's box, whole on a phone too.
+    const caption = await page.locator('#record-caption').boundingBox();
+    assert.ok(caption.x >= 0 && caption.x + caption.width <= options.viewport.width, JSON.stringify(caption));
 
     // Printed: the record alone, with the pupil, the series and the date.
     await page.emulateMedia({ media: 'print' });
@@ -178,7 +184,7 @@ test('the record outlives a reload and prints alone; Effacer asks first; axe fin
   // A new tab keeps nothing.
   const fresh = await openPage(await newContext(served.browser), served.server.url);
   await waitForRow(fresh, 23, /Appuyez sur une touche/);
-  assert.equal(await fresh.evaluate(() => sessionStorage.getItem('combustion.bilan')), JSON.stringify({ earlier: '', current: '', skip: 0 }));
+  assert.equal(await fresh.evaluate(() => sessionStorage.getItem('combustion.bilan')), JSON.stringify({ earlier: '', current: '', skip: 0, values: {} }));
   await fresh.context().close();
 });
 
@@ -194,5 +200,88 @@ test('an address the program would refuse: a French message, and the program doe
     assert.equal(page.requests.includes('/combustion.wasm'), false, query);
     assert.deepEqual((await rows(page)).filter((row) => row !== ''), []);
     await page.context().close();
+  }
+});
+
+// The equation on the screen: its right coefficients nowhere (panel, print, download) until it
+// is solved, the pupil's own values and the refusals per coefficient instead. Then a second
+// pupil in the same tab: each row keeps its own name, on the screen and on paper.
+test('the panel never gives the answer away; two pupils in one tab keep their names; a print looked at', async () => {
+  const context = await newContext(served.browser, { acceptDownloads: true, viewport: { width: 1024, height: 900 } });
+  const page = await openPage(context, served.server.url + '?serie=7&eleve=L%C3%A9a');
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^a= ?\?/);
+  const right = await coefficientsOnScreen(page);
+  // A wrong a, then the panel, mid-attempt.
+  const wrongA = String(right.a + 1);
+  for (const digit of wrongA) await page.keyboard.press(digit);
+  await page.keyboard.press('Enter');
+  await waitForRow(page, 14, /^c= ?\?/);
+  await page.click('#show-record');
+  await page.waitForFunction((a) => document.querySelector('#record-rows tr td:nth-child(5)')?.textContent === a + ' ; – ; – ; –',
+                             wrongA, { timeout });
+  const rowText = () => page.$$eval('#record-rows tr td, #record-rows tr th', (cells) => cells.map((cell) => cell.textContent));
+  let cells = await rowText();
+  assert.equal(cells.at(-1), 'en cours');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record-download')]);
+  const unfinished = csvRows(readFileSync(await download.path(), 'utf8'))[0];
+  assert.deepEqual(unfinished.slice(10, 14), ['', '', '', ''], 'the download keeps the right coefficients to itself');
+  assert.equal(unfinished.at(-1), 'non');
+  await page.emulateMedia({ media: 'print' });
+  assert.equal((await page.textContent('#record')).includes(`${right.a} ; ${right.b} ; ${right.c} ; ${right.d}`), false);
+  await page.emulateMedia({ media: 'screen' });
+  // The rest of this attempt: c, d and b right; a is asked again, and refused once.
+  await page.focus('#console');
+  await solveEquation(page, (key) => page.keyboard.press(key));
+  await page.waitForFunction(() => document.querySelector('#record-rows tr td:last-child')?.textContent === 'oui', null, { timeout });
+  cells = await rowText();
+  assert.equal(cells[4], `${right.a} ; ${right.b} ; ${right.c} ; ${right.d}`, 'once solved, the values are the right ones');
+  assert.equal(cells[5], '1 ; 0 ; 0 ; 0', 'the refusals per coefficient');
+
+  // The same tab, another pupil.
+  await page.goto(served.server.url + '?serie=7&eleve=Tom');
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^[abcd]= ?\?/);
+  await solveEquation(page, (key) => page.keyboard.press(key));
+  await page.click('#show-record');
+  await page.waitForFunction(() => document.querySelectorAll('#record-rows tr').length === 2 &&
+                             document.querySelector('#record-rows tr:last-child td:last-child').textContent === 'oui', null, { timeout });
+  const names = await page.$$eval('#record-rows tr td:nth-child(2)', (tds) => tds.map((td) => td.textContent));
+  assert.deepEqual(names, ['Léa', 'Tom']);
+  await page.emulateMedia({ media: 'print' });
+  assert.match(await page.textContent('#record-about'), /^Élèves : Léa, Tom, série 7, niveau 3\.$/);
+  await page.screenshot({ path: join(work, 'print.png'), fullPage: true });
+  if (process.env.COMBUSTION_KEEP_PRINT) spawnSync('cp', [join(work, 'print.png'), process.env.COMBUSTION_KEEP_PRINT]);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('stored rows that are not rows are dropped with a note; a name of more than 100 characters in the address is refused', async () => {
+  const page = await openPage(await newContext(served.browser), served.server.url + '?eleve=Zo%C3%A9');
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  const good = '2027-01-05 08:05:09;1.0.0;page;;3;Zoé;1;CH4;1;4;1;2;1;2;0;0;0;0;1;9;oui\r\n';
+  await page.evaluate((row) => sessionStorage.setItem('combustion.bilan', JSON.stringify({
+    earlier: '\r\n'.repeat(500000) + row + 'pas;une;ligne\r\n' + row.replace(';oui', ';peut-être'), current: '', skip: 0,
+    values: { x: 'pas un tableau' } })), good);
+  await page.reload();
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.click('#show-record');
+  assert.equal(await page.locator('#record-rows tr').count(), 1);
+  assert.match(await page.textContent('#record-dropped'), /^500002 lignes abîmées du bilan gardé dans cet onglet ont été écartées\.$/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+
+  for (const [length, refused] of [[100, false], [101, true]]) {
+    const name = 'é'.repeat(length);
+    const named = await openPage(await newContext(served.browser), served.server.url + '?eleve=' + encodeURIComponent(name));
+    if (refused) {
+      await named.waitForFunction(() => document.getElementById('status').classList.contains('failed'), null, { timeout });
+      assert.match(await named.textContent('#status'), /un nom d'élève de 101 caractères \(« eleve=… » : 100 au plus\)/);
+    } else {
+      await waitForRow(named, 23, /Appuyez sur une touche/);
+    }
+    await named.context().close();
   }
 });

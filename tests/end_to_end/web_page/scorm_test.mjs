@@ -409,8 +409,8 @@ test("the package's page in a platform: the session opens before the program pla
 });
 
 // Answers the prompts on row 14 of the framed page until BRAVO shows on row 18, reading the
-// compound from rows 10 and 11; the values typed are returned, a, b, c, d ('' for a slot whose
-// right answer was carried from the previous equation and not asked).
+// compound from rows 10 and 11; the values on the screen are returned, a, b, c, d (a slot whose
+// right answer was carried from the previous equation and not asked has it too).
 async function solveFramed(page, frame) {
   const row = (index) => frame.evaluate((i) => document.querySelectorAll('#screen-text > div')[i].textContent, index);
   await frame.waitForFunction(() => /^[abcd]= ?\?/.test(document.querySelectorAll('#screen-text > div')[13].textContent), null, { timeout });
@@ -421,15 +421,15 @@ async function solveFramed(page, frame) {
   const a = 4, c = 4 * x, d = 2 * y, b = (2 * c + d) / 2;
   const g = gcd(gcd(a, b), gcd(c, d));
   const answers = { a: a / g, b: b / g, c: c / g, d: d / g };
-  const typed = { a: '', b: '', c: '', d: '' };
   for (let asked = 0; asked <= 4; ++asked) {
     await frame.waitForFunction(() => {
       const all = document.querySelectorAll('#screen-text > div');
       return /^[abcd]= ?\?/.test(all[13].textContent) || /BRAVO !/.test(all[17].textContent);
     }, null, { timeout });
-    if (/BRAVO !/.test(await row(17))) return [typed.a, typed.b, typed.c, typed.d];
+    // A value carried over from the previous equation and accepted untyped is on the screen all
+    // the same: the platform gets it.
+    if (/BRAVO !/.test(await row(17))) return [answers.a, answers.b, answers.c, answers.d].map(String);
     const letter = (await row(13))[0];
-    typed[letter] = String(answers[letter]);
     await page.keyboard.type(String(answers[letter]));
     await page.keyboard.press('Enter');
     await frame.waitForFunction((l) => !document.querySelectorAll('#screen-text > div')[13].textContent.startsWith(l + '='), letter, { timeout });

@@ -421,13 +421,11 @@ var WebPage = (function () {
   // The program's options: the teacher's settings from the learning platform, else the address's
   // ?serie=N, ?niveau=N and ?eleve=NOM, refused as the program's own options refuse them.
   var unfinished = null;
-  var typed = null;
   var scorm = combustionScorm.start({
     unfinishedEquation: function () {
       var shown = record.unfinishedRow();
       if (!shown) return null;
-      return { number: shown.number, values: typed && typed.number === shown.number ? typed.values.slice() : [null, null, null, null],
-               refused: shown.refused, seconds: shown.seconds, solved: false };
+      return { number: shown.number, values: shown.values, refused: shown.refused, seconds: shown.seconds, solved: false };
     },
   });
   var address = new URLSearchParams(location.search);
@@ -449,7 +447,15 @@ var WebPage = (function () {
     if (explanationsSetting === '0' || explanationsSetting === '1') settings.explanations = Number(explanationsSetting);
     else addressProblems.push('« explications=' + explanationsSetting + ' » (explications vaut 1, ou 0 pour une évaluation)');
   }
-  if (address.has('eleve')) settings.pupil = address.get('eleve');
+  // A pupil's name has 100 characters at most, as the program's --eleve: a longer one in the
+  // address is refused (it is never shown: it may be megabytes long).
+  if (address.has('eleve')) {
+    var name = address.get('eleve');
+    var characters = name.length > 400 ? name.length : Array.from(name).length;
+    if (characters <= 100) settings.pupil = name;
+    else addressProblems.push('un nom d\'élève de ' + (name.length > 400 ? 'plus de 400' : characters) +
+                              ' caractères (« eleve=… » : 100 au plus)');
+  }
   if (scorm) {
     if (scorm.series !== null) settings.series = scorm.series;
     if (scorm.level !== null) settings.level = scorm.level;
@@ -709,18 +715,13 @@ var WebPage = (function () {
     // From the drill: the teacher's record of this session as CSV (the header line, then a row
     // per equation), which the page keeps with the tab's earlier sessions.
     setRecord: function (csv) { record.sessionChanged(csv); },
-    // From the drill: the equation on the screen and the values typed for it, for the one a pupil
-    // leaves the page on.
-    equationShown: function (shown) {
-      typed = { number: shown.number, values: [null, null, null, null] };
-    },
-    valueTyped: function (value) {
-      if (typed && value.slot >= 0 && value.slot < 4) typed.values[value.slot] = value.value;
-    },
+    // From the drill, after each attempt's checks: the pupil's values for the equation on the
+    // screen, for the Bilan and for the one a pupil leaves the page on.
+    equationChecked: function (checked) { record.valuesChecked(checked.number, checked.values); },
+    valueTyped: function (value) { record.valueTyped(value.slot, value.value); },
     // From the drill: an equation solved, or the one on the screen when the program stops.
     equationRecorded: function (equation) {
       if (equation.solved) {
-        typed = null;
         combustionScorm.equationDone(equation);
       } else {
         unfinished = equation;
