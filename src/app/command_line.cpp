@@ -40,14 +40,14 @@ std::optional<unsigned> wholeNumber(std::string_view text, unsigned limit) {
     return value;
 }
 
-// The characters of a text, UTF-8; a byte that starts none counts as one.
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    while (!text.empty()) {
-        text.remove_prefix(std::max<std::size_t>(1, console::platform::utf8CharacterLength(text)));
-        ++count;
+// Whether a UTF-8 text has more than `limit` characters; a byte that starts none counts as one.
+bool longerThan(std::string_view text, std::size_t limit) {
+    for (std::size_t count = 0; !text.empty(); ++count) {
+        if (count == limit) return true;
+        const std::size_t length = console::platform::utf8CharacterLength(text);
+        text.remove_prefix(length == 0 ? 1 : length);
     }
-    return count;
+    return false;
 }
 
 }  // namespace
@@ -93,9 +93,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                     options.recordPath = std::string(value);
                 } else if (name == "--eleve") {
                     // The name alone is not shown: it may be as long as the system lets it be.
-                    if (const std::size_t count = characterCount(value); count > drill::maximumPupilName) {
-                        return mistake("le nom de l'élève de l'option " + quoted(name) + " a " + std::to_string(count) +
-                                       " caractères, " + std::to_string(drill::maximumPupilName) + " au plus");
+                    static_assert(drill::maximumPupilName == 100, "the refusal names the limit");
+                    if (longerThan(value, drill::maximumPupilName)) {
+                        return mistake("le nom de l'élève de l'option " + quoted(name) +
+                                       " a plus de 100 caractères : il doit en avoir 100 au plus");
                     }
                     options.pupil = std::string(value);
                 } else if (name == "--serie") {

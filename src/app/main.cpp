@@ -71,9 +71,12 @@ int run(const app::Options& options) {
         return 1;
     }
     if (!refusal.empty()) {
+#ifndef __EMSCRIPTEN__
+        // The page keeps no record file, so it never gets here: its program goes without this screen.
         machine::Pc machine(*choice.host, *choice.streams);
         Program program(machine);
         program.runUntilStop([&refusal](Console& console) { app::showRefusal(console, refusal); });
+#endif
         return 2;
     }
     int status = 0;

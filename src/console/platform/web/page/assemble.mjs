@@ -4,7 +4,8 @@
 //   .wasm, the web app manifest, its icons, and a service worker that lists them all with a
 //   version made from their contents;
 // - combustion.html, the whole page in one file (the module in base64), for a USB stick or a mail:
-//   no manifest, no service worker; beside the build's folders and in the site's folder;
+//   no manifest, no service worker, no learning platform's link; beside the build's folders and in
+//   the site's folder;
 // - the folder for a learning platform, which serves the page itself: the page, the program and
 //   the page's icon, with no manifest and no service worker (a page without a manifest registers none);
 // - beside the pupils' page in the web server's folder, the teacher's class page (classe.html, its
@@ -51,12 +52,22 @@ function compact(source) {
     .filter((line) => line !== '' && !line.startsWith('//')).join('\n') + '\n';
 }
 
-// The page's own scripts go inside it: the learning platform's link, the record, then the page script.
-let withPageScript = template;
-for (const name of ['scorm.js', 'record.js', 'page.js']) {
-  withPageScript = replaceOnce(withPageScript, `<script src="${name}"></script>`,
-                               inlineScript(compact(text(join(sources, name))), name));
+// The page's own scripts go inside it: the learning platform's link (`platformLink`), the record,
+// then the page script.
+function pageWith(platformLink) {
+  let html = template;
+  for (const name of ['scorm.js', 'record.js', 'page.js']) {
+    const source = name === 'scorm.js' ? platformLink : compact(text(join(sources, name)));
+    html = replaceOnce(html, `<script src="${name}"></script>`, inlineScript(source, name));
+  }
+  return html;
 }
+const withPageScript = pageWith(compact(text(join(sources, 'scorm.js'))));
+// The page in one file plays from a file, which no learning platform frames (the platform's
+// package is made from its own folder): in its place, a link that finds no platform, as the real
+// one does without one.
+const noPlatform = 'var combustionScorm = { start: function () { return null; }, equationDone: function () {}, ' +
+                   'end: function () {} };\nwindow.combustionScorm = combustionScorm;\n';
 
 const files = {
   'index.html': Buffer.from(withPageScript),
@@ -94,7 +105,7 @@ for (const [name, bytes] of Object.entries({ 'index.html': Buffer.from(withoutMa
   writeFileSync(join(platformFolder, name), bytes);
 }
 
-let oneFile = withoutManifest;
+let oneFile = replaceOnce(pageWith(noPlatform), '<link rel="manifest" href="combustion.webmanifest">\n', '');
 oneFile = replaceOnce(oneFile, '<link rel="icon" href="icon-192.png">',
                       `<link rel="icon" href="data:image/png;base64,${icons['icon-192.png'].toString('base64')}">`);
 oneFile = replaceOnce(oneFile, '<script src="combustion.js"></script>',
