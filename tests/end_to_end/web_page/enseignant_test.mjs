@@ -132,7 +132,9 @@ test('settings out of range are refused in French, field by field, and nothing i
     { fill: { series: '42', objective: '0' }, field: 'objective', said: /^« 0 » ne convient pas : l'objectif est un nombre entier d'équations de 1 à 100\.$/ },
     { fill: { series: '42', objective: '101' }, field: 'objective', said: /^« 101 » ne convient pas/ },
     { fill: { series: '42', objective: 'dix' }, field: 'objective', said: /^« dix » ne convient pas/ },
-    { fill: { series: '42', objective: '5', site: 'ftp://college.example/' }, field: 'site', said: /^Donnez l'adresse du dossier de l'exercice/ },
+    { fill: { series: '42', objective: '5', site: 'ftp://college.example/' }, field: 'site',
+      said: /^« ftp:\/\/college.example\/ » n'est pas une adresse de site : elle commence par https:\/\/ ou http:\/\//},
+    { fill: { series: '42', objective: '5', site: 'college.example' }, field: 'site', said: /^« college.example » n'est pas une adresse de site/ },
   ];
   for (const c of cases) {
     await prepare(page, c.fill);
@@ -233,7 +235,7 @@ test('the worksheet\'s key is what the filter and the pupils\' page give for the
   await page.context().close();
 });
 
-test('opened as a file, the page draws the same worksheet and asks for the site\'s address', async () => {
+test('opened as a file, the page draws the same worksheet, and the link once it is given the site\'s address', async () => {
   const served_ = await openTeacherPage();
   await prepare(served_, { series: '321', level: 3, objective: '8' });
   const expected = await preparedKey(served_);
@@ -241,9 +243,15 @@ test('opened as a file, the page draws the same worksheet and asks for the site\
   const page = await openTeacherPage(pathToFileURL(join(site, 'enseignant.html')).href);
   assert.equal(await page.inputValue('#site'), '');
   await prepare(page, { series: '321', level: 3, objective: '8' });
-  assert.match(await page.textContent('#site-error'), /^Donnez l'adresse du dossier de l'exercice/);
+  assert.deepEqual(await preparedKey(page), expected);
+  assert.equal(await page.isVisible('#no-link'), true, 'no site, no link');
+  assert.equal(await page.isVisible('#link'), false);
+  assert.equal(await page.isVisible('#sheet'), false);
+  assert.equal(await page.isEnabled('#print-sheet'), false);
   await prepare(page, { site: 'https://college.example/combustion/' });
   assert.deepEqual(await preparedKey(page), expected);
+  assert.equal(await page.textContent('#link'), 'https://college.example/combustion/?serie=321&niveau=3');
+  assert.equal(await page.isVisible('#no-link'), false);
   assertClean(page);
   await page.context().close();
 });

@@ -54,15 +54,19 @@
       problems.objective = '« ' + $('objective').value.trim() + ' » ne convient pas : l\'objectif est un nombre entier ' +
         'd\'équations de 1 à 100.';
     }
+    // Without the site's address there is no link, but the worksheet is still made.
     var site = null;
-    try {
-      site = new URL($('site').value.trim());
-      if (site.protocol !== 'http:' && site.protocol !== 'https:') site = null;
-    } catch (error) {
-      site = null;
-    }
-    if (site === null) {
-      problems.site = 'Donnez l\'adresse du dossier de l\'exercice sur le serveur, qui commence par https:// ou http://.';
+    if ($('site').value.trim() !== '') {
+      try {
+        site = new URL($('site').value.trim());
+        if (site.protocol !== 'http:' && site.protocol !== 'https:') site = null;
+      } catch (error) {
+        site = null;
+      }
+      if (site === null) {
+        problems.site = '« ' + $('site').value.trim() + ' » n\'est pas une adresse de site : elle commence par https:// ' +
+          'ou http://, par exemple https://college.example/combustion/.';
+      }
     }
     return { problems: problems, series: series, level: level, objective: objective, explanations: checked('explanations') !== '0',
              site: site };
@@ -295,6 +299,22 @@
       return;
     }
     prepared = settings;
+    $('link-made').hidden = !settings.site;
+    $('no-link').hidden = !!settings.site;
+    $('print-sheet').disabled = !settings.site;
+    $('sheet').hidden = !settings.site;
+    if (settings.site) showLink(settings);
+    ['sheet-settings', 'worksheet-settings', 'answer-key-settings'].forEach(function (id) { $(id).textContent = settingsText(settings); });
+    $('sheet-objective').textContent = settings.objective === 1 ? 'une équation' : settings.objective + ' équations';
+    $('copied').textContent = '';
+    $('launch-data').textContent = launchData(settings);
+    $('scorm-said').textContent = '';
+    $('prepared').hidden = false;
+    showWorksheet(settings);
+    $('link-title').focus();
+  }
+
+  function showLink(settings) {
     var link = pupilsLink(settings);
     settings.link = link;
     $('link').href = link;
@@ -308,14 +328,6 @@
         $(id).appendChild(element('p', 'Ce lien est trop long pour un code QR : donnez-le aux élèves tel quel.', 'error'));
       }
     });
-    ['sheet-settings', 'worksheet-settings', 'answer-key-settings'].forEach(function (id) { $(id).textContent = settingsText(settings); });
-    $('sheet-objective').textContent = settings.objective === 1 ? 'une équation' : settings.objective + ' équations';
-    $('copied').textContent = '';
-    $('launch-data').textContent = launchData(settings);
-    $('scorm-said').textContent = '';
-    $('prepared').hidden = false;
-    showWorksheet(settings);
-    $('link-title').focus();
   }
 
   function copyLink() {
