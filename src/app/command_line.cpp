@@ -68,7 +68,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
             const std::string_view name = argument.substr(0, equals);
             const bool flag = name == "--help" || name == "--version" || name == "--window" || name == "--utf8" ||
                               name == "--sans-explications";
-            const bool valued = name == "--bilan" || name == "--eleve" || name == "--serie" || name == "--niveau";
+            const bool valued =
+                name == "--bilan" || name == "--eleve" || name == "--serie" || name == "--niveau" || name == "--reprise";
             if (!flag && !valued) return mistake("option inconnue " + quoted(argument));
             if (flag && equals != std::string_view::npos) {
                 return mistake("l'option " + quoted(name) + " ne prend pas de valeur");
@@ -103,6 +104,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                     const auto series = wholeNumber(value, 65535);
                     if (!series || *series == 0) return badValue(name, value, "un nombre de 1 à 65535");
                     options.series = static_cast<std::uint16_t>(*series);
+                } else if (name == "--reprise") {
+                    const auto before = wholeNumber(value, 65535);
+                    if (!before) return badValue(name, value, "un nombre de 0 à 65535");
+                    options.equationsBefore = *before;
                 } else {
                     const auto level = wholeNumber(value, 3);
                     if (!level || *level == 0) return badValue(name, value, "1, 2 ou 3");
@@ -117,6 +122,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
             else return mistake("option inconnue " + quoted(std::string("-") + letter));
         }
         if (commandLine.request != Request::play) return commandLine;
+    }
+    if (options.equationsBefore > 0 && !options.series) {
+        return mistake("l'option « --reprise » reprend une série : elle demande aussi « --serie »");
     }
     return commandLine;
 }
@@ -147,6 +155,8 @@ std::string usageText() {
            "                       dans le bilan\n"
            "      --serie N        la série N (de 1 à 65535) : les mêmes équations, dans\n"
            "                       le même ordre, pour tous ceux qui ont le même N\n"
+           "      --reprise N      avec --serie : reprend la série après ses N premières\n"
+           "                       équations, résolues lors d'une séance précédente\n"
            "      --niveau 1|2|3   1 : les alcanes, de CH4 à C5H12 ; 2 : les trois\n"
            "                       familles, jusqu'à 10 carbones ; 3 (par défaut) : les\n"
            "                       trois familles, jusqu'à 30 carbones\n"
@@ -193,6 +203,7 @@ drill::SessionSettings sessionSettings(const Options& options, const console::pl
         .series = options.series,
         .level = static_cast<int>(options.level),
         .pupil = options.pupil.value_or(""),
+        .equationsBefore = options.equationsBefore,
     };
 }
 

@@ -26,6 +26,8 @@ struct Options {
     drill::Level level = drill::Level::full;
     // The explanations beside the screen; off for a class test (--sans-explications).
     bool explanations = true;
+    // --reprise: the series' equations solved in earlier runs, which this one passes over.
+    unsigned equationsBefore = 0;
 };
 
 enum class Request { play, help, version, mistake };

@@ -7,11 +7,13 @@ using namespace console;
 
 std::uint32_t seriesStartState(std::uint16_t series) { return std::uint32_t{series} * 256 + 128; }
 
-void applyDrawOptions(RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level) {
+void applyDrawOptions(RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level,
+                      unsigned equationsBefore) {
     rules.level = level;
     if (!series) return;
-    random.randomState = seriesStartState(*series);
+    random.randomState = randomStateAfter(seriesStartState(*series), 3 * std::uint64_t{equationsBefore});
     rules.oneDrawPerWait = true;
+    rules.equationsBefore = equationsBefore;
 }
 
 Single drawnCarbonCount(Level level, Single r1) {

@@ -23,11 +23,17 @@ struct DrawRules {
     // A class's series: each key wait of the title and of "BRAVO !" draws one value, however long
     // it lasts, so that the equations do not depend on how long the pupil takes.
     bool oneDrawPerWait = false;
+    // The equations of the series solved in earlier runs, which this one passes over: it starts
+    // at the next one, numbered after them.
+    unsigned equationsBefore = 0;
 };
 
 // The draws of a run with these options: with a series, the random source starts from its state
-// and every key wait draws once; without one, nothing changes but the level.
-void applyDrawOptions(console::RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level);
+// and every key wait draws once; without one, nothing changes but the level. With a series, a run
+// may go on after its first `equationsBefore` equations: each of them drew three values (its
+// compound's two, then the wait after "BRAVO !"), so the source starts that many steps further.
+void applyDrawOptions(console::RandomSource& random, DrawRules& rules, std::optional<std::uint16_t> series, Level level,
+                      unsigned equationsBefore = 0);
 
 // The random source's first state for the series n of a class (1 to 65535): n x 256 + 128.
 // Every series starts at a state whose low byte is 80h, which the default start (050000h) has

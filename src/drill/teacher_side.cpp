@@ -121,7 +121,8 @@ void RecordKeeper::sessionEnded() {
 
 TeacherSide::TeacherSide(Drill& drill, SessionSettings settings, platform::SideChannel* frontEnd,
                          platform::RecordStore* store, bool holdMessages) {
-    applyDrawOptions(drill.console.random, drill.draws, settings.series, static_cast<Level>(settings.level));
+    applyDrawOptions(drill.console.random, drill.draws, settings.series, static_cast<Level>(settings.level),
+                     settings.equationsBefore);
     if (frontEnd != nullptr) {
         frontEndTeller_ = std::make_unique<SideChannelTeller>(*frontEnd);
         drill.report.addObserver(*frontEndTeller_);

@@ -138,6 +138,9 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
         {{"--niveau=1.5"}, {}, {}, {}, Level::full, "« 1.5 »"},
         {{"--niveau", "2\n"}, {}, {}, {}, Level::full, "« 2\\n »"},
         {{"--bilans=x"}, {}, {}, {}, Level::full, "option inconnue « --bilans=x »"},
+        {{"--reprise", "3"}, {}, {}, {}, Level::full, "l'option « --reprise » reprend une série : elle demande aussi « --serie »"},
+        {{"--serie", "4", "--reprise", "-1"}, {}, {}, {}, Level::full, "valeur incorrecte « -1 » pour l'option « --reprise » (un nombre de 0 à 65535)"},
+        {{"--serie", "4", "--reprise=65536"}, {}, {}, {}, Level::full, "« 65536 »"},
     };
     for (const Case& c : cases) {
         std::string name;
@@ -157,6 +160,14 @@ TEST(CommandLine, TheTeachersOptionsTakeTheirValues) {
         EXPECT_EQ(got.options.series, c.series);
         EXPECT_EQ(got.options.level, c.level);
     }
+}
+
+TEST(CommandLine, ASeriesIsTakenUpAgainAfterItsFirstEquations) {
+    const std::vector<std::string_view> arguments = {"--reprise=7", "--serie", "4"};
+    const app::CommandLine got = app::parseCommandLine(arguments);
+    ASSERT_EQ(got.request, Request::play) << got.mistake;
+    EXPECT_EQ(got.options.equationsBefore, 7u);
+    EXPECT_EQ(app::parseCommandLine(std::vector<std::string_view>{"--serie", "4", "--reprise", "0"}).options.equationsBefore, 0u);
 }
 
 TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
@@ -191,7 +202,7 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutStarting) {
             case Output::help:
                 EXPECT_TRUE(result.output.starts_with("Utilisation : combustion [OPTION]...\n")) << result.output;
                 for (const char* option :
-                     {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--niveau",
+                     {"--help", "--version", "--window", "--utf8", "--bilan", "--eleve", "--serie", "--reprise", "--niveau",
                       "--sans-explications"}) {
                     EXPECT_NE(result.output.find(option), std::string::npos) << option;
                 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/compound_draws.h"
 #include "support/scripted_quiz.h"
 
 namespace {
@@ -252,6 +253,33 @@ TEST_F(TeacherOptions, ASeriesGivesTheSameEquationsAndALevelItsCompounds) {
         EXPECT_EQ(compound, "C" + compound.substr(1, compound.find('H') - 1) + "H" +
                                 std::to_string(2 * (compound[1] == 'H' ? 1 : std::stoi(compound.substr(1))) + 2))
             << "level 1 draws alkanes";
+    }
+}
+
+// A series taken up again after its first equations (--reprise): the next equation of the series,
+// numbered after them, as one run of the whole series would have drawn it.
+TEST_F(TeacherOptions, ASeriesTakenUpAgainGoesOnWithItsNextEquation) {
+    const scripted_quiz::Draws draws{42 * 256 + 128, 2};
+    const scripted_quiz::Session whole = scripted_quiz::scriptedSession(5, scripted_quiz::rightAnswer, draws);
+    for (const unsigned before : {2u, 4u}) {
+        SCOPED_TRACE(before);
+        const std::string& compound = whole.compounds[before];
+        const int x = compound[1] == 'H' ? 1 : std::stoi(compound.substr(1));
+        const int y = std::stoi(compound.substr(compound.find('H') + 1));
+        const test_support::Coefficients right = test_support::balancedCoefficients(x, y);
+        // Nothing carried from an earlier equation: all four asked, a, c, d then b.
+        const std::string input = std::string(1, scripted_quiz::keyForWaits) + std::to_string(right.a) + "\r" +
+                                  std::to_string(right.c) + "\r" + std::to_string(right.d) + "\r" +
+                                  std::to_string(right.b) + "\r";
+        const fs::path record = folder / ("reprise-" + std::to_string(before) + ".csv");
+        const child_process::Result result = runCombustion(
+            input, {"--serie", "42", "--niveau", "2", "--reprise", std::to_string(before), "--bilan", record.string()});
+        EXPECT_EQ(result.exitStatus, 0) << result.error;
+        const std::vector<Fields> rows = readByPython(record);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(column(rows, "equation"), (std::vector<std::string>{std::to_string(before + 1)}));
+        EXPECT_EQ(column(rows, "compose"), (std::vector<std::string>{compound}));
+        EXPECT_EQ(column(rows, "resolu"), (std::vector<std::string>{"oui"}));
     }
 }
 

@@ -70,7 +70,7 @@ void runQuiz(Drill& drill) {
     QuizState state = makeQuizState();
     showTitle(drill);
     setScreenMode(screen, 1);
-    state.equationNumber = Single(Wide{1});
+    state.equationNumber = Single(Wide{1.0 + drill.draws.equationsBefore});
     state.failedAttempts = Single(Wide{1});
     for (;;) {
         startEquation(drill, state);

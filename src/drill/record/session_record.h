@@ -28,6 +28,7 @@ struct SessionSettings {
     std::optional<std::uint16_t> series;  // the class's series, when one was given
     int level = 3;                        // 1 to 3
     std::string pupil;                    // UTF-8; empty when no name was given
+    unsigned equationsBefore = 0;         // the series' equations solved in earlier runs
 };
 
 struct EquationRecord {

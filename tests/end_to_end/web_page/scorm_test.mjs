@@ -230,7 +230,7 @@ test("the link finds the platform in a parent frame or the opener, reads the tea
   for (const { data, expected, notes } of cases) {
     const frame = await launch(page, { launch_data: data, core: { student_name: '  Dupont, Marie ' } });
     const settings = await frame.evaluate(() => window.combustionScorm.start());
-    assert.deepEqual(settings, { ...expected, pupil: 'Dupont, Marie', solvedBefore: 0, completed: false }, data);
+    assert.deepEqual(settings, { ...expected, pupil: 'Dupont, Marie', solvedBefore: 0, equationsBefore: 0, completed: false }, data);
     const text = await statusText(frame);
     if (notes.length === 0) assert.equal(text, null, data);
     for (const note of notes) assert.match(text, note, data);
@@ -319,7 +319,8 @@ test('two launches: an interaction, the score and a commit per equation, complet
     unfinishedEquation: () => ({ number: 5, values: [1, null, null, null], refused: true, seconds: 2, solved: false }),
   })));
   assert.deepEqual(await frame.evaluate(() => window.combustionScorm.start()),
-                   { objective: 5, series: null, level: null, explanations: null, pupil: 'Dupont, Marie', solvedBefore: 2, completed: false });
+                   { objective: 5, series: null, level: null, explanations: null, pupil: 'Dupont, Marie', solvedBefore: 2,
+                     equationsBefore: 0, completed: false });
   assert.deepEqual(made.values, { 'cmi.core.lesson_status': 'incomplete', ...progress(40, 2, 'suspend') });
   const second = [
     [3, { ...interaction(3, 'eq1', '1,2,1,2', 'correct', '0000:00:05.00'), ...progress(60, 3, 'suspend') }],
@@ -459,7 +460,7 @@ test("the package's page in a platform, played: two equations by keys give their
     assert.equal(made.values[prefix + 'result'], 'correct');
     assert.match(made.values[prefix + 'latency'], /^0000:\d\d:\d\d\.00$/);
     assert.equal(made.values['cmi.core.score.raw'], String(50 * equation));
-    assert.equal(made.values['cmi.suspend_data'], `resolues=${equation}`);
+    assert.equal(made.values['cmi.suspend_data'], `resolues=${equation};serie=42;niveau=2;suite=${equation}`);
     assert.equal(made.names.at(-1), 'LMSCommit');
     solved.push(made);
     if (equation === 1) await page.keyboard.press('Space');
@@ -479,3 +480,205 @@ test("the package's page in a platform, played: two equations by keys give their
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// The compound of the equation on the framed page's screen, and its number, from the drill's meaning.
+async function equationOf(frame) {
+  await frame.waitForFunction(() => /^[abcd]= ?\?/.test(document.querySelectorAll('#screen-text > div')[13].textContent), null, { timeout });
+  const line = await frame.textContent('#screen-meaning p:first-child');
+  const counters = await frame.textContent('#screen-meaning p:nth-child(2)');
+  return { compound: / (C\d*H\d+) /.exec(line)[1], number: Number(/Équation (\d+)/.exec(counters)[1]) };
+}
+
+// Plays `count` equations of the framed package's page from its title.
+async function playFramed(page, frame, count) {
+  await frame.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  await frame.focus('#console');
+  await page.keyboard.press('x');
+  const played = [];
+  for (let n = 0; n < count; ++n) {
+    played.push(await equationOf(frame));
+    const from = (await calls(page)).length;
+    await solveFramed(page, frame);
+    await page.waitForFunction((k) => window.calls.slice(k).some((call) => call.name === 'LMSCommit'), from, { timeout });
+    if (n + 1 < count) await page.keyboard.press('Space');
+  }
+  return played;
+}
+
+test('three launches of a series with an objective of 5: its five equations in its order, the progress shown, then "Objectif atteint"', async () => {
+  const settings = 'objectif=5;serie=42;niveau=2';
+  const page = await openPlatform();
+  // The series' order: one launch that plays all five.
+  let frame = await launch(page, { launch_data: settings }, {}, '/package/index.html');
+  const order = (await playFramed(page, frame, 5)).map((equation) => equation.compound);
+  await leave(page);
+
+  let cmi = { launch_data: settings };
+  const played = [];
+  for (const [count, progressed] of [[2, 'Progression : 2 équations sur 5.'], [2, 'Progression : 4 équations sur 5.'],
+                                     [1, 'Objectif atteint : 5 équations sur 5 résolues.']]) {
+    frame = await launch(page, cmi, {}, '/package/index.html');
+    if (played.length === 0) assert.equal(await frame.textContent('#scorm-progress'), 'Progression : 0 équation sur 5.');
+    played.push(...await playFramed(page, frame, count));
+    assert.equal(await frame.textContent('#scorm-progress'), progressed);
+    assert.equal(await frame.getAttribute('#scorm-progress', 'role'), 'status');
+    await leave(page);
+    cmi = Object.assign(await page.evaluate(() => window.kept()), { launch_data: settings });
+    assert.ok(cmi.suspend_data.length < 4096);
+  }
+  assert.deepEqual(played.map((equation) => equation.compound), order, 'the series in its order, nothing solved drawn again');
+  assert.deepEqual(played.map((equation) => equation.number), [1, 2, 3, 4, 5], 'numbered after the earlier launches');
+  assert.equal(cmi.core.lesson_status, 'completed');
+  assert.equal(cmi.suspend_data, 'resolues=5;serie=42;niveau=2;suite=5');
+  // Another series, or a suspend_data from before: the series starts from its first equation.
+  for (const kept of ['resolues=3;serie=41;niveau=2;suite=3', 'resolues=3']) {
+    frame = await launch(page, { launch_data: settings, suspend_data: kept }, {}, '/package/index.html');
+    assert.equal((await playFramed(page, frame, 1))[0].compound, order[0], kept);
+    await leave(page);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// A platform's API that misbehaves every way it can: the page's own French message, and the drill
+// plays.
+test("an API that throws a Symbol, an object with no prototype, or answers values that cannot be made text: said, and the drill plays", async () => {
+  const page = await openPlatform();
+  const cases = {
+    symbol: `window.API.LMSInitialize = () => { throw Symbol('boom'); };`,
+    bare: `window.API.LMSSetValue = () => { throw Object.create(null); };`,
+    poisoned: `const bad = { toString() { throw new Error('no text'); } };
+               window.API.LMSGetValue = () => bad; window.API.LMSGetLastError = () => bad; window.API.LMSCommit = () => bad;`,
+    huge: `const get = window.API.LMSGetValue.bind(window.API);
+           window.API.LMSGetValue = (name) => name === 'cmi.core.student_name' ? 'L'.repeat(10000000) : get(name);`,
+  };
+  for (const [name, sabotage] of Object.entries(cases)) {
+    // Applied to the new API before the course is framed.
+    await page.evaluate((code) => { window.beforeCourse = new Function(code); }, sabotage);
+    const course = await launch(page, { launch_data: launchData }, {}, '/package/index.html');
+    await course.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+    await course.focus('#console');
+    await page.keyboard.press('x');
+    await equationOf(course);
+    const said = await statusText(course);
+    assert.ok(said === null || /plateforme/.test(said), `${name}: ${said}`);
+    if (name !== 'huge') assert.match(said, /La plateforme d'apprentissage|Erreur de la plateforme/, name);
+    if (name === 'huge') {
+      assert.match(said, /Le nom donné par la plateforme a plus de 100 caractères/);
+      await course.click('#show-record');
+      assert.match(await course.textContent('#record-about'), /^Élève : L{100}, /);
+    }
+    assert.deepEqual(page.errors, [], name);
+    await leave(page);
+  }
+  await page.evaluate(() => { window.beforeCourse = null; });
+  await page.close();
+});
+
+// A strict SCORM 1.2 stand-in: every element's rules as the specification of the data model
+// gives them (vocabularies, types, lengths, read-only and write-only elements, the calls' order);
+// each breach is kept in window.breaches and answered with its error code.
+const strictApi = `
+  const state = { stage: 'new', values: Object.assign({}, window.strictStart || {}), breaches: [], last: '0', interactions: 0 };
+  window.breaches = state.breaches;
+  window.strictKept = state.values;
+  const vocabulary = {
+    'cmi.core.lesson_status': ['passed', 'completed', 'failed', 'incomplete', 'browsed', 'not attempted'],
+    'cmi.core.exit': ['time-out', 'suspend', 'logout', ''],
+  };
+  const readOnly = ['cmi.core.student_name', 'cmi.core.student_id', 'cmi.launch_data', 'cmi.interactions._count', 'cmi.core.lesson_mode'];
+  const writeOnly = ['cmi.core.exit', 'cmi.core.session_time'];
+  const timespan = /^\\d{2,4}:\\d{2}:\\d{2}(\\.\\d{1,2})?$/;
+  const breach = (code, what) => { state.breaches.push(what); state.last = code; return code === '0'; };
+  function check(name, value) {
+    if (readOnly.includes(name)) return breach('403', 'read-only ' + name);
+    if (vocabulary[name]) return vocabulary[name].includes(value) || breach('405', name + '=' + value);
+    if (name === 'cmi.suspend_data') return value.length <= 4096 || breach('405', 'suspend_data of ' + value.length);
+    if (/^cmi\\.core\\.score\\.(raw|min|max)$/.test(name)) return (/^\\d{1,3}(\\.\\d+)?$/.test(value) && Number(value) <= 100) || breach('405', name + '=' + value);
+    if (name === 'cmi.core.session_time') return timespan.test(value) || breach('405', name + '=' + value);
+    const interaction = /^cmi\\.interactions\\.(\\d+)\\.(id|type|student_response|result|latency)$/.exec(name);
+    if (interaction) {
+      const index = Number(interaction[1]);
+      if (index > state.interactions) return breach('201', 'interaction ' + index + ' out of order');
+      if (index === state.interactions) state.interactions += 1;
+      const field = interaction[2];
+      if (field === 'id') return /^[^\\s]{1,255}$/.test(value) || breach('405', name + '=' + value);
+      if (field === 'type') return ['true-false', 'choice', 'fill-in', 'matching', 'performance', 'sequencing', 'likert', 'numeric'].includes(value) || breach('405', name);
+      if (field === 'result') return ['correct', 'wrong', 'unanticipated', 'neutral'].includes(value) || /^\\d+(\\.\\d+)?$/.test(value) || breach('405', name);
+      if (field === 'latency') return timespan.test(value) || breach('405', name + '=' + value);
+      return value.length <= 255 || breach('405', name + ' too long');
+    }
+    return breach('401', 'not an element: ' + name);
+  }
+  window.API = {
+    LMSInitialize(arg) {
+      if (arg !== '') return breach('201', 'LMSInitialize(' + arg + ')') && 'false';
+      if (state.stage !== 'new') { breach('101', 'LMSInitialize twice'); return 'false'; }
+      state.stage = 'open'; state.last = '0'; return 'true';
+    },
+    LMSFinish(arg) {
+      if (state.stage !== 'open') { breach('301', 'LMSFinish when ' + state.stage); return 'false'; }
+      state.stage = 'done'; state.last = '0'; return 'true';
+    },
+    LMSGetValue(name) {
+      if (state.stage !== 'open') { breach('301', 'LMSGetValue when ' + state.stage); return ''; }
+      if (writeOnly.includes(name)) { breach('404', 'write-only ' + name); return ''; }
+      state.last = '0';
+      if (name === 'cmi.interactions._count') return String(state.interactions);
+      return name in state.values ? state.values[name] : '';
+    },
+    LMSSetValue(name, value) {
+      if (state.stage !== 'open') { breach('301', 'LMSSetValue when ' + state.stage); return 'false'; }
+      if (typeof value !== 'string') { breach('405', name + ' not a string'); return 'false'; }
+      state.last = '0';
+      if (!check(name, value)) return 'false';
+      state.values[name] = value;
+      return 'true';
+    },
+    LMSCommit(arg) {
+      if (state.stage !== 'open') { breach('301', 'LMSCommit when ' + state.stage); return 'false'; }
+      state.last = '0'; return 'true';
+    },
+    LMSGetLastError() { return state.last; },
+    LMSGetErrorString(code) { return 'error ' + code; },
+    LMSGetDiagnostic(code) { return ''; },
+  };
+`;
+
+test('under a strict SCORM 1.2 stand-in: two launches of a series, no breach of the data model, the second going on', async () => {
+  const page = await openPlatform();
+  const settings = 'objectif=3;serie=7;niveau=1';
+  let start = { 'cmi.launch_data': settings, 'cmi.core.student_name': 'Martin, Léa', 'cmi.core.lesson_status': 'not attempted' };
+  const played = [];
+  for (const count of [2, 1]) {
+    await page.evaluate(([code, values]) => { window.strictStart = values; window.beforeCourse = new Function(code); }, [strictApi, start]);
+    const frame = await launch(page, {}, {}, '/package/index.html');
+    played.push(...await playFramedStrict(page, frame, count));
+    await leave(page);
+    assert.deepEqual(await page.evaluate(() => window.breaches), []);
+    assert.equal(await statusText(frame).catch(() => null), null);
+    start = Object.assign({}, await page.evaluate(() => window.strictKept));
+  }
+  assert.deepEqual(played.map((equation) => equation.number), [1, 2, 3]);
+  assert.equal(start['cmi.core.lesson_status'], 'completed');
+  assert.equal(start['cmi.suspend_data'], 'resolues=3;serie=7;niveau=1;suite=3');
+  await page.evaluate(() => { window.beforeCourse = null; });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// playFramed, for a platform that keeps no call log: waits on the screen alone.
+async function playFramedStrict(page, frame, count) {
+  await frame.waitForFunction(() => /Appuyez sur une touche/.test(document.getElementById('screen-text').textContent), null, { timeout });
+  await frame.focus('#console');
+  await page.keyboard.press('x');
+  const played = [];
+  for (let n = 0; n < count; ++n) {
+    played.push(await equationOf(frame));
+    await solveFramed(page, frame);
+    await frame.waitForFunction((k) => new RegExp('Progression : ' + k + ' |Objectif atteint').test(document.getElementById('scorm-progress').textContent),
+                                played[n].number, { timeout });
+    if (n + 1 < count) await page.keyboard.press('Space');
+  }
+  return played;
+}

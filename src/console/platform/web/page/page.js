@@ -472,6 +472,8 @@ var WebPage = (function () {
     explanationBox.hidden = true;
     layout();
   }
+  // A series the pupil began in an earlier launch goes on after the equations solved then.
+  if (scorm && settings.series !== null && scorm.equationsBefore > 0) programArguments.push('--reprise', String(scorm.equationsBefore));
   if (addressProblems.length > 0) {
     fail('L\'adresse de la page demande ' + addressProblems.join(' et ') + ' : le programme ne démarre pas. ' +
          'Corrigez l\'adresse (par exemple …/index.html?serie=42&niveau=2&eleve=Léa), puis rechargez la page.');

@@ -5,25 +5,32 @@
 // window.combustionScorm, for the page:
 //   start(options) -> settings or null
 //     Once, before the program runs. Finds the platform, opens the session and returns
-//     { objective, series, level, explanations, pupil, solvedBefore, completed }: the equations to
-//     solve (5 unless the teacher set `objectif`), the teacher's `serie`, `niveau` and
-//     `explications` (0 for a class test, 1; null when not set), the
-//     pupil's name as the platform gives it ('' when none), the equations solved in earlier
-//     launches, and whether the objective was already reached. null: no platform (or it would not
+//     { objective, series, level, explanations, pupil, solvedBefore, equationsBefore, completed }:
+//     the equations to solve (5 unless the teacher set `objectif`), the teacher's `serie`, `niveau`
+//     and `explications` (0 for a class test, 1; null when not set), the pupil's name as the
+//     platform gives it ('' when none; cut to 100 characters, with a note), the equations solved
+//     in earlier launches, the equations of the teacher's series already solved, after which the
+//     program is to go on (--reprise; 0 without a series, or when the series or the level changed
+//     since), and whether the objective was already reached. null: no platform (or it would not
 //     open the session); the page plays as it does without one.
 //     options.unfinishedEquation: an optional function called when the page is left, returning the
 //     equation on the screen (as for equationDone, with solved false) or null.
 //   equationDone({ number, values: [a, b, c, d], refused, seconds, solved })
 //     When an equation is solved (solved true, the default), and at the end for the one left
 //     unfinished (solved false): its number on the screen, the last value typed for each
-//     coefficient (null when none), whether any typed value was refused, its time in seconds.
+//     coefficient as the screen shows it (null when none), whether any typed value was refused,
+//     its time in seconds.
 //   end(equation)
 //     When the program ends; `equation` (optional) is the unfinished one, recorded first. Leaving
 //     the page ends the session too; it is ended once, whichever comes first.
 //
-// What the platform reports as an error is shown on the page, in French, and the drill goes on.
+// What the platform reports as an error is shown on the page, in French, and the drill goes on;
+// so is any answer of its API, a throw of anything or a value of any type. The progress towards
+// the objective ("2 équations sur 5", then "Objectif atteint") stands above the buttons.
 var combustionScorm = (function () {
   var defaultObjective = 5;
+  var longestName = 100;
+  var longestText = 4096;
   var parentsSearched = 10;
   var settingRules = {
     objectif: { name: 'objective', low: 1, high: 999, what: "l'objectif est un nombre d'équations de 1 à 999" },
@@ -41,7 +48,51 @@ var combustionScorm = (function () {
   var startedAt = 0;
   var unfinishedEquation = null;
   var statusElement = null;
+  var progressElement = null;
   var shown = {};
+  // The series passed over in this launch and the earlier ones: its equations solved, in order.
+  var seriesDone = 0;
+
+  // Any value as text, whatever it is: a platform's answer or what it threw (a Symbol, an object
+  // with no prototype or whose conversion throws), never longer than `longest`.
+  function textOf(value, longest) {
+    var text;
+    try {
+      if (typeof value === 'string') text = value;
+      else if (value === null || value === undefined) text = '';
+      else if (typeof value === 'object' && typeof value.message === 'string') text = value.message;
+      else text = String(value);
+    } catch (error) {
+      text = '';
+    }
+    if (typeof text !== 'string') text = '';
+    return text.length > longest ? text.slice(0, longest) : text;
+  }
+
+  function described(error) {
+    var text = textOf(error, 200);
+    return text === '' ? 'une erreur sans description' : text;
+  }
+
+  function showProgress() {
+    if (!settings) return;
+    if (!progressElement) {
+      progressElement = document.createElement('p');
+      progressElement.id = 'scorm-progress';
+      progressElement.setAttribute('role', 'status');
+      progressElement.style.cssText = 'margin: 0.3rem auto; padding: 0.2rem 0.6rem; border: 2px solid #5a9; ' +
+                                      'border-radius: 0.3rem; background: #10302a; color: #fff; text-align: center;';
+      // Above the buttons, under the screen, where the pupil looks.
+      var side = document.getElementById('side');
+      if (side) side.insertBefore(progressElement, side.firstChild);
+      else document.body.insertBefore(progressElement, document.body.firstChild);
+      window.dispatchEvent(new Event('resize'));
+    }
+    var count = Math.min(solved, settings.objective);
+    var equations = count + (count <= 1 ? ' équation' : ' équations') + ' sur ' + settings.objective;
+    progressElement.textContent = settings.completed ? 'Objectif atteint : ' + equations + ' résolues.' :
+                                                       'Progression : ' + equations + '.';
+  }
 
   function show(message) {
     if (shown[message]) {
@@ -96,42 +147,44 @@ var combustionScorm = (function () {
 
   // One call to the platform, then its error state: an error is shown, with what was being done
   // ("à l'écriture de cmi.core.score.raw").
-  function call(when, method, args) {
+  // Every answer is taken as text (textOf), whatever its type. `longest`: the text kept of a
+  // value read.
+  function call(when, method, args, longest) {
     var result;
     try {
-      result = api[method].apply(api, args);
+      result = textOf(api[method].apply(api, args), longest || 100);
     } catch (error) {
-      show("La plateforme d'apprentissage a échoué " + when + ' : ' + error + '.');
+      show("La plateforme d'apprentissage a échoué " + when + ' : ' + described(error) + '. L\'exercice continue.');
       return null;
     }
     var code = '0';
     try {
-      code = String(api.LMSGetLastError());
+      code = textOf(api.LMSGetLastError(), 20);
     } catch (error) {
-      show("La plateforme d'apprentissage n'a pas donné son code d'erreur " + when + ' : ' + error + '.');
+      show("La plateforme d'apprentissage n'a pas donné son code d'erreur " + when + ' : ' + described(error) + '.');
       return result;
     }
     if (code !== '0' && code !== '') {
       var text = '';
       try {
-        text = String(api.LMSGetErrorString(code) || '');
-        var diagnostic = String(api.LMSGetDiagnostic(code) || '');
+        text = textOf(api.LMSGetErrorString(code), 200);
+        var diagnostic = textOf(api.LMSGetDiagnostic(code), 200);
         if (diagnostic !== '' && diagnostic !== text && diagnostic !== code) text += ' ; ' + diagnostic;
       } catch (error) {
-        text = String(error);
+        text = described(error);
       }
       show("Erreur de la plateforme d'apprentissage " + when + ' : ' + code + (text ? ' (« ' + text + ' »)' : '') + '.');
       return method === 'LMSGetValue' ? '' : 'false';
     }
-    if (method !== 'LMSGetValue' && String(result) !== 'true') {
+    if (method !== 'LMSGetValue' && result !== 'true') {
       show("La plateforme d'apprentissage a répondu non, sans code d'erreur, " + when + '.');
     }
     return result;
   }
 
-  function get(element) {
-    var value = call('à la lecture de ' + element, 'LMSGetValue', [element]);
-    return value === null || value === undefined ? '' : String(value);
+  function get(element, longest) {
+    var value = call('à la lecture de ' + element, 'LMSGetValue', [element], longest || longestText);
+    return value === null ? '' : value;
   }
 
   function set(element, value) {
@@ -166,13 +219,38 @@ var combustionScorm = (function () {
     return parsed;
   }
 
-  function solvedIn(suspendData) {
-    if (suspendData.trim() === '') return 0;
-    var match = /^\s*resolues\s*=\s*([0-9]+)\s*$/.exec(suspendData);
-    if (match) return Number(match[1]);
-    show('Les données de reprise de la plateforme sont illisibles (« ' + suspendData.slice(0, 40) +
-         ' ») : le compte des équations résolues repart de 0.');
-    return 0;
+  // What earlier launches kept: `resolues=7;serie=42;niveau=2;suite=7`, the equations solved, and
+  // the series (with its level) and how many of its equations the pupil solved, in its order;
+  // `resolues=7` alone from an earlier version.
+  function progressIn(suspendData) {
+    var kept = { solved: 0, series: null, level: null, seriesDone: 0 };
+    if (suspendData.trim() === '') return kept;
+    var fields = {};
+    var readable = suspendData.split(';').every(function (part) {
+      var match = /^\s*(resolues|serie|niveau|suite)\s*=\s*([0-9]{1,6})\s*$/.exec(part);
+      if (match) fields[match[1]] = Number(match[2]);
+      return match !== null;
+    });
+    if (!readable || fields.resolues === undefined) {
+      show('Les données de reprise de la plateforme sont illisibles (« ' + suspendData.slice(0, 40) +
+           ' ») : le compte des équations résolues repart de 0.');
+      return kept;
+    }
+    kept.solved = fields.resolues;
+    if (fields.serie !== undefined && fields.suite !== undefined) {
+      kept.series = fields.serie;
+      kept.level = fields.niveau === undefined ? 3 : fields.niveau;
+      kept.seriesDone = fields.suite;
+    }
+    return kept;
+  }
+
+  function progressText() {
+    var text = 'resolues=' + solved;
+    if (settings.series !== null) {
+      text += ';serie=' + settings.series + ';niveau=' + (settings.level !== null ? settings.level : 3) + ';suite=' + seriesDone;
+    }
+    return text;
   }
 
   // HHHH:MM:SS.SS, as the platform's time spans are written.
@@ -188,8 +266,9 @@ var combustionScorm = (function () {
   }
 
   function writeProgress() {
-    set('cmi.suspend_data', 'resolues=' + solved);
+    set('cmi.suspend_data', progressText());
     set('cmi.core.exit', settings.completed ? '' : 'suspend');
+    showProgress();
   }
 
   function record(equation) {
@@ -198,6 +277,9 @@ var combustionScorm = (function () {
     var prefix = 'cmi.interactions.' + index + '.';
     var number = Math.floor(Number(equation.number));
     var values = (Array.isArray(equation.values) ? equation.values : []).slice(0, 4);
+    // A solved equation of the series, numbered after those of earlier launches, is passed
+    // over at the next launch.
+    if (equation.solved !== false && settings.series !== null && number > seriesDone && number <= 65535) seriesDone = number;
     while (values.length < 4) values.push(null);
     var finished = equation.solved !== false;
     set(prefix + 'id', 'eq' + (number >= 1 ? number : index + 1));
@@ -239,8 +321,12 @@ var combustionScorm = (function () {
         equation = null;
       }
     }
-    record(equation);
-    finish();
+    try {
+      record(equation);
+      finish();
+    } catch (error) {
+      open = false;
+    }
   }
 
   function copyOf(object) {
@@ -248,6 +334,19 @@ var combustionScorm = (function () {
   }
 
   function start(options) {
+    try {
+      return openSession(options);
+    } catch (error) {
+      // Whatever the platform's API did, the drill plays.
+      show("La plateforme d'apprentissage a échoué à l'ouverture de la session : " + described(error) +
+           ". Les résultats de cette séance ne seront pas enregistrés.");
+      open = false;
+      settings = null;
+      return null;
+    }
+  }
+
+  function openSession(options) {
     if (api) return settings && copyOf(settings);
     api = findApi();
     if (!api) return null;
@@ -260,9 +359,20 @@ var combustionScorm = (function () {
     startedAt = Date.now();
     unfinishedEquation = options && typeof options.unfinishedEquation === 'function' ? options.unfinishedEquation : null;
     settings = parseSettings(get('cmi.launch_data'));
-    settings.pupil = get('cmi.core.student_name').trim();
-    solved = solvedIn(get('cmi.suspend_data'));
+    var name = get('cmi.core.student_name', 4 * longestName).trim();
+    if (Array.from(name).length > longestName) {
+      name = Array.from(name).slice(0, longestName).join('');
+      show('Le nom donné par la plateforme a plus de ' + longestName + ' caractères : le bilan en garde les ' +
+           longestName + ' premiers.');
+    }
+    settings.pupil = name;
+    var kept = progressIn(get('cmi.suspend_data'));
+    solved = kept.solved;
     settings.solvedBefore = solved;
+    var sameSeries = settings.series !== null && kept.series === settings.series &&
+                     kept.level === (settings.level !== null ? settings.level : 3);
+    seriesDone = sameSeries ? kept.seriesDone : 0;
+    settings.equationsBefore = seriesDone;
     var status = get('cmi.core.lesson_status');
     var earlier = Number(get('cmi.core.score.raw'));
     bestScore = Math.max(earlier >= 0 && earlier <= 100 ? earlier : 0, scoreOf(solved));
@@ -283,13 +393,24 @@ var combustionScorm = (function () {
     return copyOf(settings);
   }
 
+  // Past the start, nothing the platform does stops the page.
+  function guarded(action) {
+    return function (equation) {
+      try {
+        action(equation);
+      } catch (error) {
+        show("La plateforme d'apprentissage a échoué : " + described(error) + ". L'exercice continue.");
+      }
+    };
+  }
+
   return {
     start: start,
-    equationDone: record,
-    end: function (equation) {
+    equationDone: guarded(record),
+    end: guarded(function (equation) {
       record(equation);
       finish();
-    },
+    }),
   };
 })();
 window.combustionScorm = combustionScorm;
