@@ -68,7 +68,8 @@ int run(const app::Options& options) {
     app::HostChoice choice = app::chooseHost(streams, request, error);
     if (!choice.host) {
         std::fprintf(stderr, "combustion: %s\n", error.c_str());
-        return 1;
+        // A refused record stays the reason the program did not start, window or not.
+        return refusal.empty() ? 1 : 2;
     }
     if (!refusal.empty()) {
 #ifndef __EMSCRIPTEN__

@@ -162,6 +162,10 @@ TEST_F(TeacherOptions, AMissingFolderIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(result.output, "") << "nothing started";
     EXPECT_EQ(result.error, "combustion: le dossier « " + (folder / "absent").string() + " » n'existe pas : le bilan « " +
                                 path + " » ne peut pas y être écrit\n");
+    // Asked for a window where none can open (no display here): still the record's refusal first, and status 2.
+    const child_process::Result windowed = runCombustion("", {"--window", "--bilan", path});
+    EXPECT_EQ(windowed.exitStatus, 2);
+    EXPECT_TRUE(windowed.error.starts_with(result.error)) << windowed.error;
 }
 
 // Names as learning platforms and pupils give them, read back in their columns; then the record
