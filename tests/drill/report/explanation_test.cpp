@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "console/machine/code_page_437.h"
+#include "console/platform/panel_text.h"
 #include "drill/quiz/quiz_state.h"
 #include "drill/right_answers.h"
 #include "support/compound_draws.h"
@@ -260,6 +262,31 @@ TEST(Explanation, NoLineGivesARightCoefficient) {
                     EXPECT_EQ(line.find(std::string(1, name) + " = " + std::to_string(value) + ","), std::string::npos) << line;
                 }
             }
+        }
+    }
+}
+
+// The window draws the explanations in code page 437's glyphs: every character they use is there.
+TEST(Explanation, EveryCharacterIsOneCodePage437Has) {
+    std::string said;
+    drill::appendInstructions(said);
+    for (const Case& c : cases) {
+        for (const std::string& line : c.expected) said += line + "\n";
+    }
+    drill::CheckFacts facts{.carbonCount = 2, .familyOffset = 1};
+    for (auto& slot : facts.slots) slot = {drill::ValueOrigin::carried, 1.5, true};
+    drill::explainCheck(facts, said);
+    for (const auto why : {ParseOutcome::Kind::refused, ParseOutcome::Kind::overflow, ParseOutcome::Kind::typeMismatch}) {
+        for (const char* typed : {"2,5", "", "abc", "1,2,3", "2 3"}) drill::explainRefusedLine(typed, why, said);
+    }
+    for (const int code : {0x800D, 62, 5, 6, 7, 11, 13, 57, 99}) {
+        said += std::string(drill::explainStop(static_cast<std::uint16_t>(code))) + "\n";
+    }
+    said += drill::explainStopKeyPrompt();
+    const auto lines = drill::linesOf(said);
+    for (const std::u32string& row : console::platform::wrappedRows(lines, 1000)) {
+        for (const char32_t character : row) {
+            EXPECT_TRUE(console::machine::codePage437Of(character).has_value()) << static_cast<std::uint32_t>(character);
         }
     }
 }

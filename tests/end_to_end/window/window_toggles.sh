@@ -125,6 +125,8 @@ saved_as_shown() {
 # takes PrtSc, it says that Alt+Ins saves the picture.
 title="Combustion — équations de combustion"
 [ "$manager" = openbox ] && title="$title — Alt+Inser enregistre l'image"
+# The program explains: F12 shows its panel.
+title="$title — F12 : explications"
 utf8_title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 for _ in $(seq 50); do
     [ "$(utf8_title)" = "$title" ] && break

@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "console/machine/pc.h"
 #include "console/machine/scan_codes.h"
+#include "console/platform/side_channel.h"
 #include "console/platform/window/bell_tone.h"
 #include "console/platform/window/picture_saving.h"
 #include "console/platform/window/sdl_library.h"
@@ -151,8 +153,24 @@ bool initializeQuietly() {
 
 }  // namespace
 
+namespace {
+
+class PanelChannel final : public SideChannel {
+public:
+    explicit PanelChannel(std::unique_ptr<WindowPresenter>& presenter) : presenter_(presenter) {}
+    void explanationChanged(std::span<const std::string_view> lines) override {
+        if (presenter_) presenter_->setPanel({lines.begin(), lines.end()});
+    }
+
+private:
+    std::unique_ptr<WindowPresenter>& presenter_;
+};
+
+}  // namespace
+
 struct WindowHost::State {
     std::unique_ptr<WindowPresenter> presenter;
+    PanelChannel panel{presenter};
     std::unique_ptr<BellTone> bell = std::make_unique<BellTone>();
     std::optional<Clock::time_point> flashEnds;
     std::optional<Clock::time_point> titleMessageEnds;
@@ -277,6 +295,8 @@ HostEvent WindowHost::block(machine::Pc&, std::optional<Clock::time_point> deadl
     return state.waitForEvents(timeout) ? HostEvent::input : HostEvent::deadline;
 }
 
+SideChannel* WindowHost::sideChannel() { return &state_->panel; }
+
 void WindowHost::ringBell() {
     State& state = *state_;
     if (state.bell->ring()) return;
@@ -391,6 +411,9 @@ void WindowHost::State::keyDown(machine::Pc& pc, const SDL_KeyboardEvent& key) {
             break;
         case Kind::savePicture:
             savePicture(pc);
+            break;
+        case Kind::togglePanel:
+            presenter->togglePanel();
             break;
     }
 }

@@ -26,6 +26,8 @@ public:
     // bell's flash or of a message in the title.
     HostEvent block(machine::Pc& pc, std::optional<HostClock::time_point> deadline) override;
     void ringBell() override;
+    // The program's explanations, for the panel that F12 shows beside the picture.
+    SideChannel* sideChannel() override;
 
     WindowPresenter& presenter();
 

@@ -95,6 +95,8 @@ KeyPressAction keyPressAction(SDL_Scancode scancode, SDL_Keycode keycode, std::u
     if (m.alt && !m.ctrl && scancode == SDL_SCANCODE_BACKSPACE) return {Kind::toggleAspect, {}};
     if (m.alt && !m.ctrl && scancode == SDL_SCANCODE_INSERT) return {Kind::savePicture, {}};
     if (scancode == SDL_SCANCODE_PRINTSCREEN && !m.shift && !m.ctrl && !m.alt) return {Kind::savePicture, {}};
+    // F12 alone: the drill never reads it.
+    if (scancode == SDL_SCANCODE_F12 && !m.shift && !m.ctrl && !m.alt) return {Kind::togglePanel, {}};
     // Ctrl+Pause is the break key; Pause alone holds a PC until the next key and gives nothing.
     if (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_CANCEL) {
         return m.ctrl ? pcKeyAction(machine::biosKeyFor(machine::PcKey::ctrlBreak)) : KeyPressAction{};

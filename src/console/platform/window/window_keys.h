@@ -21,6 +21,7 @@ struct KeyPressAction {
         toggleFullscreen,  // Alt+Enter
         toggleAspect,      // Alt+Backspace: square pixels or the 4:3 screen
         savePicture,       // PrtSc alone, or Alt+Ins for desktops that take PrtSc
+        togglePanel,       // F12 alone: the explanations beside the picture, and off again
     };
     Kind kind = Kind::nothing;
     machine::BiosKey key{};

@@ -12,7 +12,11 @@ struct PictureLayout {
     int factor = 1;  // the whole factor, or 0 at the largest size between two
     int x = 0, y = 0, width = 0, height = 0;
 };
-PictureLayout pictureLayout(int drawableWidth, int drawableHeight, bool fourThirds);
+// With `besideWidth`, a panel of that many picture pixels stands right of the picture, at its
+// scale and height: both are laid out as one, and the picture's place is given (the panel's is
+// panelPlace()).
+PictureLayout pictureLayout(int drawableWidth, int drawableHeight, bool fourThirds, int besideWidth = 0);
+PictureLayout panelPlace(const PictureLayout& picture, int besideWidth);
 
 // The window's first size at a whole factor.
 int pictureAreaHeight(int factor, bool fourThirds);

@@ -2,8 +2,10 @@
 #include "console/platform/window/window_presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "console/platform/window/sdl_library.h"
 #include "console/platform/window/window_icon.h"
@@ -15,6 +17,15 @@ namespace {
 
 constexpr char windowTitle[] = "Combustion — équations de combustion";
 constexpr char windowTitleWithAltIns[] = "Combustion — équations de combustion — Alt+Inser enregistre l'image";
+constexpr char panelKeyInTitle[] = " — F12 : explications";
+// What the panel says under the explanations: how to type, correct and leave, and hide it.
+constexpr std::array<std::string_view, 5> panelHelp = {
+    "",
+    "Tapez le nombre, puis Entrée.",
+    "Corriger : Retour arrière efface un chiffre, Échap la ligne.",
+    "Quitter : Ctrl+C pendant que le programme demande un nombre.",
+    "F12 : cacher ce panneau.",
+};
 
 // The largest whole factor, up to the one asked for, whose window fits the usable desktop.
 int fittingScale(int wanted, bool fourThirds) {
@@ -57,10 +68,14 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(const WindowOptions& opti
         return nullptr;
     }
     sdl().SetTextureScaleMode(presenter->texture_, SDL_ScaleModeNearest);
+    presenter->panelTexture_ = sdl().CreateTexture(presenter->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                 panelWidth, pictureHeight);
+    if (presenter->panelTexture_ != nullptr) sdl().SetTextureScaleMode(presenter->panelTexture_, SDL_ScaleModeNearest);
     return presenter;
 }
 
 WindowPresenter::~WindowPresenter() {
+    if (panelTexture_ != nullptr) sdl().DestroyTexture(panelTexture_);
     if (texture_ != nullptr) sdl().DestroyTexture(texture_);
     if (renderer_ != nullptr) sdl().DestroyRenderer(renderer_);
     if (window_ != nullptr) sdl().DestroyWindow(window_);
@@ -70,7 +85,7 @@ PictureLayout WindowPresenter::layout() const {
     int width = 0;
     int height = 0;
     if (sdl().GetRendererOutputSize(renderer_, &width, &height) != 0) sdl().GetWindowSize(window_, &width, &height);
-    return pictureLayout(width, height, fourThirds_);
+    return pictureLayout(width, height, fourThirds_, panelShown_ ? panelWidth : 0);
 }
 
 bool WindowPresenter::present(const machine::VideoAdapter& video) {
@@ -94,6 +109,16 @@ bool WindowPresenter::present(const machine::VideoAdapter& video) {
     const PictureLayout where = layout();
     const SDL_Rect target{where.x, where.y, where.width, where.height};
     sdl().RenderCopy(renderer_, texture_, nullptr, &target);
+    if (panelShown_ && panelTexture_ != nullptr) {
+        if (!panelDrawn_) {
+            renderPanel("Explications", panelLines_, panelHelp, *panelPicture_);
+            sdl().UpdateTexture(panelTexture_, nullptr, panelPicture_->data(), panelWidth * 4);
+            panelDrawn_ = true;
+        }
+        const PictureLayout panel = panelPlace(where, panelWidth);
+        const SDL_Rect panelTarget{panel.x, panel.y, panel.width, panel.height};
+        sdl().RenderCopy(renderer_, panelTexture_, nullptr, &panelTarget);
+    }
     sdl().RenderPresent(renderer_);
     return true;
 }
@@ -118,7 +143,8 @@ SDL_Point WindowPresenter::windowSizeAt(double scale, bool fourThirds) const {
     if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) == 0 && drawableWidth > 0) {
         pointsPerPixel = static_cast<double>(windowWidth) / drawableWidth;
     }
-    return SDL_Point{static_cast<int>(std::lround(scale * pictureWidth * pointsPerPixel)),
+    const int shownWidth = pictureWidth + (panelShown_ ? panelWidth : 0);
+    return SDL_Point{static_cast<int>(std::lround(scale * shownWidth * pointsPerPixel)),
                      static_cast<int>(std::lround(scale * pictureAreaHeight(1, fourThirds) * pointsPerPixel))};
 }
 
@@ -143,9 +169,10 @@ void WindowPresenter::resizeWithinWorkArea(double scale, bool fourThirds) {
     if (size.x > area.w || size.y > area.h) {
         // The largest picture the area takes, by the window's own rule, in the window's units.
         const SDL_Point unit = windowSizeAt(1, fourThirds);
-        const double pointsPerPixel = static_cast<double>(unit.x) / pictureWidth;
+        const double pointsPerPixel = static_cast<double>(unit.x) / (pictureWidth + (panelShown_ ? panelWidth : 0));
         const PictureLayout fits = pictureLayout(static_cast<int>(area.w / pointsPerPixel),
-                                                 static_cast<int>(area.h / pointsPerPixel), fourThirds);
+                                                 static_cast<int>(area.h / pointsPerPixel), fourThirds,
+                                                 panelShown_ ? panelWidth : 0);
         size = windowSizeAt(std::min(scale, static_cast<double>(fits.width) / pictureWidth), fourThirds);
     }
     sdl().SetWindowSize(window_, size.x, size.y);
@@ -203,13 +230,46 @@ void WindowPresenter::toggleAspect() {
     int drawableWidth = 0;
     int drawableHeight = 0;
     if (sdl().GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0) return;
-    const PictureLayout shown = pictureLayout(drawableWidth, drawableHeight, !fourThirds_);
+    const PictureLayout shown = pictureLayout(drawableWidth, drawableHeight, !fourThirds_, panelShown_ ? panelWidth : 0);
     resizeWithinWorkArea(static_cast<double>(shown.width) / pictureWidth, fourThirds_);
 }
 
 void WindowPresenter::setTitle(const std::string& utf8) {
-    const char* own = printScreenTaken_ ? windowTitleWithAltIns : windowTitle;
-    setWindowTitle(window_, utf8.empty() ? own : utf8.c_str());
+    std::string own = printScreenTaken_ ? windowTitleWithAltIns : windowTitle;
+    if (panelOffered_) own += panelKeyInTitle;
+    setWindowTitle(window_, utf8.empty() ? own.c_str() : utf8.c_str());
+}
+
+void WindowPresenter::setPanel(std::vector<std::string> lines) {
+    const bool first = !panelOffered_;
+    panelOffered_ = true;
+    if (first) setTitle({});
+    if (lines == panelLines_ && !first) return;
+    panelLines_ = std::move(lines);
+    panelDrawn_ = false;
+    if (panelShown_) dirty_ = true;
+}
+
+void WindowPresenter::togglePanel() {
+    if (!panelOffered_) return;
+    const double scale = shownScale();
+    panelShown_ = !panelShown_;
+    dirty_ = true;
+    // Full screen, or maximized, keeps its size; a window of its own size takes the panel's
+    // width at the factor it shows.
+    if (fullscreen() || (sdl().GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    if (!panelShown_ && sizeBeforePanel_) {
+        sdl().SetWindowSize(window_, sizeBeforePanel_->x, sizeBeforePanel_->y);
+        sizeBeforePanel_.reset();
+        return;
+    }
+    if (panelShown_) {
+        SDL_Point size{};
+        sdl().GetWindowSize(window_, &size.x, &size.y);
+        sizeBeforePanel_ = size;
+    }
+    // Inside the work area: on a small screen the picture is then shown smaller, never covered.
+    resizeWithinWorkArea(scale, fourThirds_);
 }
 
 void WindowPresenter::setPrintScreenTaken(bool taken) {

@@ -12,6 +12,7 @@
 #include "console/platform/picture/picture.h"
 #include "console/machine/video_adapter.h"
 #include "console/platform/window/window_layout.h"
+#include "console/platform/window/window_panel.h"
 
 namespace console::platform {
 
@@ -52,6 +53,14 @@ public:
     // the picture.
     void setPrintScreenTaken(bool taken);
 
+    // The program's explanations, for the panel beside the picture: from the first call, F12
+    // shows and hides it (the title says so), the picture keeping its factor and its pixels.
+    void setPanel(std::vector<std::string> lines);
+    void togglePanel();
+    bool panelShown() const { return panelShown_; }
+    // Where the panel is drawn, when it is shown.
+    PictureLayout panelLayout() const { return panelPlace(layout(), panelWidth); }
+
     // The picture of the last frame.
     const Picture& picture() const { return picture_; }
     PictureLayout layout() const;
@@ -82,6 +91,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* panelTexture_ = nullptr;
     bool fourThirds_ = false;
     bool printScreenTaken_ = false;
     bool fullscreenByWindowManager_ = true;
@@ -93,6 +103,12 @@ private:
     std::uint32_t shownBorder_ = 0;
     Picture picture_{};
     Picture shown_{};
+    bool panelOffered_ = false;
+    bool panelShown_ = false;
+    bool panelDrawn_ = false;
+    std::optional<SDL_Point> sizeBeforePanel_;  // the window's size, to come back to without it
+    std::vector<std::string> panelLines_;
+    std::unique_ptr<PanelPicture> panelPicture_ = std::make_unique<PanelPicture>();
 };
 
 }  // namespace console::platform

@@ -27,6 +27,7 @@
 #include "console/screen/text_screen.h"
 #include "drill/drill.h"
 #include "drill/quiz/quiz_state.h"
+#include "drill/report/side_channel_teller.h"
 #include "drill/teacher_side.h"
 #include "support/child_process.h"
 #include "support/compound_draws.h"
@@ -153,6 +154,79 @@ TEST_F(WindowSession, APupilSolvesAnEquationThenBreaks) {
     EXPECT_EQ(bravos, 1);
     EXPECT_TRUE(prompted);
     EXPECT_NE(breakRow.find("12*Break*"), std::string::npos) << breakRow;
+}
+
+// F12 shows the explanations beside the picture after a wrong c, the picture keeping its pixels
+// and its factor, the window wider by the panel; F12 again takes it away.
+TEST_F(WindowSession, F12ShowsTheExplanationsBesideThePictureUnchanged) {
+    drill::SideChannelTeller teller(*window_->sideChannel());
+    drill_->report.addObserver(teller);
+    int step = 0;
+    std::vector<std::uint32_t> alone;
+    const auto frame = [&](int& width, int& height) { return window_->presenter().readFrame(width, height); };
+    typist_->onWait = [&] {
+        int width = 0;
+        int height = 0;
+        if (atKeyPrompt()) {
+            if (step++ == 6) WindowTypist::type("x");
+            return;
+        }
+        const std::string prompt = row(program_->console.screen.cursorRow).substr(0, 3);
+        if (step == 0 && onTitle()) {
+            ++step;
+            WindowTypist::type(" ");
+        } else if (step == 1 && prompt.starts_with("a=")) {
+            ++step;
+            WindowTypist::type(rightAnswer() + "\r");
+        } else if (step == 2 && prompt.starts_with("c=")) {
+            ++step;
+            WindowTypist::type(std::to_string(std::stoi(rightAnswer()) + 1) + "\r");
+        } else if (step == 3 && (prompt.starts_with("d=") || prompt.starts_with("b="))) {
+            WindowTypist::type(rightAnswer() + "\r");
+        } else if (step == 3 && prompt.starts_with("c=")) {
+            // Checked: c is open again. The window as it was, then with the panel.
+            ++step;
+            alone = frame(width, height);
+            EXPECT_EQ(width, 960);
+            EXPECT_EQ(frameDifference(), "");
+            WindowTypist::press(SDL_SCANCODE_F12, SDLK_F12);
+        } else if (step == 4) {
+            ++step;
+            const std::vector<std::uint32_t> both = frame(width, height);
+            ASSERT_GT(width, 960) << "the window takes the panel's width, as much as the screen has";
+            // The picture where the layout puts it, each of its pixels nearest-pixel as alone.
+            const platform::PictureLayout picture = window_->presenter().layout();
+            const platform::PictureLayout panel = window_->presenter().panelLayout();
+            EXPECT_EQ(panel.x, picture.x + picture.width);
+            EXPECT_NEAR(panel.width, picture.width * platform::panelWidth / platform::pictureWidth, 1) << "at the picture's scale";
+            const platform::Picture& shown = window_->presenter().picture();
+            bool same = true;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const int sourceY = platform::nearestSource(y, picture.height, platform::pictureHeight);
+                    const int sourceX = platform::nearestSource(x, picture.width, platform::pictureWidth);
+                    same = same && both[static_cast<std::size_t>((picture.y + y) * width + picture.x + x)] ==
+                                       shown[static_cast<std::size_t>(sourceY * platform::pictureWidth + sourceX)];
+                }
+            }
+            EXPECT_TRUE(same) << "the picture keeps every pixel beside the panel";
+            bool headingShown = false;
+            for (int y = panel.y; y < panel.y + panel.height / 25; ++y) {
+                for (int x = panel.x; x < panel.x + panel.width; ++x) {
+                    headingShown = headingShown || both[static_cast<std::size_t>(y * width + x)] == 0xFFFFFF;
+                }
+            }
+            EXPECT_TRUE(headingShown) << "the panel's heading";
+            WindowTypist::press(SDL_SCANCODE_F12, SDLK_F12);
+        } else if (step == 5) {
+            ++step;
+            EXPECT_EQ(frame(width, height), alone);
+            EXPECT_EQ(width, 960);
+            WindowTypist::press(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(step, 7);
 }
 
 TEST_F(WindowSession, ClosingTheWindowAtAWaitStopsWithStatusZero) {
