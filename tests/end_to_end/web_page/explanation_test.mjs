@@ -152,3 +152,19 @@ test('a class test: ?explications=0 shows no panel and explains nothing; another
   assert.match(await wrong.textContent('#status'), /« explications=oui » \(explications vaut 1, ou 0 pour une évaluation\)/);
   await wrong.context().close();
 });
+
+test('read as a screen reader reads: what the screen means first, the raw rows one step away', async () => {
+  const page = await openWithSpeech();
+  await waitForRow(page, 23, /Appuyez sur une touche/);
+  await page.keyboard.press('x');
+  await waitForRow(page, 14, /^a= \?/);
+  await page.waitForFunction(() => /a = \?/.test(document.getElementById('screen-meaning').textContent), null, { timeout });
+  const tree = await page.locator('#text').ariaSnapshot();
+  assert.match(tree, /a = \?/);
+  assert.match(tree, /Les 25 lignes de l'écran, telles quelles/);
+  assert.doesNotMatch(tree, /Nota:/, 'the raw rows stay folded');
+  // Asked for, they are there.
+  await page.click('#show-text');
+  assert.match(await page.locator('#text').ariaSnapshot(), /Nota:/);
+  await page.context().close();
+});

@@ -19,6 +19,7 @@ var WebPage = (function () {
   var keypad = $('keypad');
   var screenText = $('screen-text');
   var screenMeaning = $('screen-meaning');
+  var rawRows = $('raw-rows');
   var entryLine = $('entry-line');
   var announcer = $('announce');
   var explanationBox = $('explanation');
@@ -310,6 +311,9 @@ var WebPage = (function () {
   $('show-text').addEventListener('click', function (event) {
     var shown = screenText.classList.toggle('concealed') === false;
     screenMeaning.classList.toggle('concealed', !shown);
+    // The rows as the grid has them, one step after what the screen means: folded until asked.
+    rawRows.classList.toggle('concealed', !shown);
+    rawRows.open = shown;
     toggle(this, shown);
     afterSwitch(event);
   });
