@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace console::machine;
 using namespace console::platform;
 using console::machine::CursorShape;
 using console::machine::VideoAdapter;

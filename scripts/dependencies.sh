@@ -32,10 +32,12 @@ test_packages=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool x11
 # The browser front end: Emscripten (it brings node and node-acorn), the 8 x 8 font of the
 # picture, googletest's sources for the unit tests under node, rsvg-convert for the page's icons,
 # python3 for the learning platform's package that the site holds;
-# chromium for the page's tests; zbarimg reads the teacher's QR codes back, pdftotext and pdftoppm
-# the printed sheets.
+# chromium for the page's tests, which are served by nginx as scripts/serve does; zbarimg reads the
+# teacher's QR codes back, pdftotext and pdftoppm the printed sheets.
 web_packages=(cmake ninja-build emscripten libsdl2-gfx-dev googletest librsvg2-bin python3)
-web_test_packages=(chromium zbar-tools poppler-utils)
+web_test_packages=(chromium zbar-tools poppler-utils nginx libnginx-mod-http-brotli-static)
+# scripts/serve: Debian's nginx, with its module that sends the .br files the build makes.
+serve_packages=(nginx libnginx-mod-http-brotli-static)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # The package for a school's learning platform (scripts/scorm): python3 makes the zip; its test

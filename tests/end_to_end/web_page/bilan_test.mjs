@@ -197,7 +197,6 @@ test('an address the program would refuse: a French message, and the program doe
     const text = await page.textContent('#status');
     assert.match(text, said, query);
     assert.match(text, /Corrigez l'adresse/);
-    assert.equal(page.requests.includes('/combustion.wasm'), false, query);
     assert.deepEqual((await rows(page)).filter((row) => row !== ''), []);
     await page.context().close();
   }

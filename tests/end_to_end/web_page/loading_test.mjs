@@ -9,7 +9,9 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } fr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { startServer } from './static_server.mjs';
+import { startSite } from './site_server.mjs';
 import { newContext, oneFile, openPage, rows, serveSite, site, timeout, waitForRow } from './page_support.mjs';
 
 const served = serveSite();
@@ -137,11 +139,20 @@ test('the page in one file: it plays from file://, under 400 KB, with no service
   await context.close();
 });
 
+// A file of the site changed as a new build changes it: its compressed copies with it.
+function rewrite(folder, name, change) {
+  const path = join(folder, name);
+  const bytes = Buffer.from(change(readFileSync(path, 'utf8')));
+  writeFileSync(path, bytes);
+  writeFileSync(path + '.gz', gzipSync(bytes));
+  writeFileSync(path + '.br', brotliCompressSync(bytes));
+}
+
 test('offline: the page plays with its server stopped, and a changed page on the server replaces it at the next visit', async () => {
   const folder = mkdtempSync(join(tmpdir(), 'combustion-site-'));
   try {
     cpSync(site, folder, { recursive: true });
-    let local = await startServer({ '/': folder });
+    let local = await startSite(folder);
     const port = local.port;
     const context = await newContext(served.browser, { serviceWorkers: 'allow' });
     const page = await openPage(context, local.url);
@@ -161,9 +172,8 @@ test('offline: the page plays with its server stopped, and a changed page on the
 
     // A new page on the server is the one shown at the next visit, and kept for the next time
     // the server is away.
-    const index = join(folder, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Combustion</h1>', '<h1>Combustion, version 2</h1>'));
-    local = await startServer({ '/': folder }, port);
+    rewrite(folder, 'index.html', (html) => html.replace('<h1>Combustion</h1>', '<h1>Combustion, version 2</h1>'));
+    local = await startSite(folder, port);
     await page.reload();
     assert.equal(await page.textContent('h1'), 'Combustion, version 2');
     await waitForRow(page, 23, /Appuyez sur une touche/);
@@ -172,9 +182,8 @@ test('offline: the page plays with its server stopped, and a changed page on the
     assert.equal(await page.textContent('h1'), 'Combustion, version 2');
 
     // A new build has a new service worker, which drops the files kept for the old one.
-    const worker = join(folder, 'service-worker.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var version = '[0-9a-f]+'/, "var version = 'essai'"));
-    local = await startServer({ '/': folder }, port);
+    rewrite(folder, 'service-worker.js', (worker) => worker.replace(/var version = '[0-9a-f]+'/, "var version = 'essai'"));
+    local = await startSite(folder, port);
     await page.reload();
     await page.waitForFunction(async () => (await caches.keys()).join() === 'combustion-essai', null, { timeout, polling: 100 });
     await waitForRow(page, 23, /Appuyez sur une touche/);

@@ -3,27 +3,39 @@
 // context of its own, the text mirror read back, and an equation solved by its prompts.
 // Each test file is run as: node FILE BUILD_FOLDER TITLE_PICTURE_PNG
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
-import { startServer } from './static_server.mjs';
+import { startSite } from './site_server.mjs';
 
 export const [buildFolder, titlePicture] = process.argv.slice(2);
 export const site = join(buildFolder, 'site');
 export const oneFile = join(buildFolder, 'combustion.html');
 export const timeout = 15000;
 
-// A test file's site served and its browser launched before its tests, both closed after them:
-// served.server and served.browser.
-export function serveSite(roots = { '/': site }) {
+// A test file's site served as ./scripts/web serves it and its browser launched before its tests,
+// both closed after them: served.server and served.browser. Other folders to serve beside the
+// site ({ 'reference/': folder }) go into a copy of it, since the server follows no link.
+export function serveSite(beside = {}) {
   const served = {};
+  let copy = null;
   before(async () => {
-    served.server = await startServer(roots);
+    let folder = site;
+    if (Object.keys(beside).length > 0) {
+      copy = mkdtempSync(join(tmpdir(), 'combustion-site-'));
+      cpSync(site, copy, { recursive: true });
+      for (const [name, from] of Object.entries(beside)) cpSync(from, join(copy, name), { recursive: true });
+      folder = copy;
+    }
+    served.server = await startSite(folder);
     served.browser = await launchBrowser();
   });
   after(async () => {
     await served.browser?.close();
     await served.server?.close();
+    if (copy) rmSync(copy, { recursive: true, force: true });
   });
   return served;
 }

@@ -5,9 +5,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { basename, dirname } from 'node:path';
-import { newContext, openPage, rows, serveSite, site, solveEquation, timeout, titlePicture, waitForRow } from './page_support.mjs';
+import { newContext, openPage, rows, serveSite, solveEquation, timeout, titlePicture, waitForRow } from './page_support.mjs';
 
-const served = serveSite({ '/': site, '/reference/': dirname(titlePicture) });
+const served = serveSite({ 'reference/': dirname(titlePicture) });
 
 async function open(options = {}) {
   return openPage(await newContext(served.browser, options), served.server.url);
@@ -50,7 +50,8 @@ test('the title: a French page, the focus on the application, the picture pixel 
   assert.match(await page.textContent('#help'), /Entrée/);
   await waitForRow(page, 23, /Appuyez sur une touche/);
   // The page's own files, and nothing else.
-  assert.deepEqual(page.requests.filter((url) => !/^\/icon-/.test(url)), ['/', '/combustion.js', '/combustion.wasm']);
+  assert.deepEqual(page.requests.filter((url) => !/^\/icon-/.test(url)).sort(),
+                   ['/', '/combustion.js', '/combustion.wasm', '/page.css', '/page.js']);
   assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'application');
   assert.equal(await page.isVisible('#status'), false);
   // Nothing to warn of on the way: the tests' own reading of the canvas below makes the browser talk.

@@ -171,7 +171,7 @@ test('the package: a manifest xmllint accepts, one SCO listing every file of the
   assert.deepEqual(listed, names.filter((name) => name !== 'imsmanifest.xml'));
   // The page's source archive goes with it into the platform, when the build made one.
   const source = readdirSync(site).filter((name) => /^combustion-.*-source\.tar\.gz$/.test(name));
-  assert.deepEqual(names, [...source, 'combustion.js', 'combustion.wasm', 'icon-192.png',
+  assert.deepEqual(names, [...source, 'combustion.js', 'combustion.wasm', 'icon-32.png',
                            'icons/icon-192.png', 'imsmanifest.xml', 'index.html'].sort());
   // Its page names no web app manifest, without which it registers no service worker.
   const index = readFileSync(join(work, 'package', 'index.html'), 'utf8');

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A static file server on 127.0.0.1 for the page's tests and benchmark: the browser loads a .wasm
-// only over HTTP. Each root is served under its own prefix ("/" for the page's folder).
+// A static file server on 127.0.0.1 for the tests that play another host than the site's nginx
+// (site_server.mjs): a learning platform, a host that redirects. Each root is served under its own
+// prefix ("/" for the page's folder).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';

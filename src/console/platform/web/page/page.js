@@ -6,6 +6,8 @@
 // Module.instantiateWasm, from combustion.wasm or from the copy that the page in one file carries.
 var WebPage = (function () {
   'use strict';
+  // Should anything below fail, the page shows once the document is read (see html.sizing).
+  document.addEventListener('DOMContentLoaded', function () { document.documentElement.classList.remove('sizing'); });
   var $ = function (id) { return document.getElementById(id); };
   var page = $('page');
   var consoleElement = $('console');
@@ -251,6 +253,7 @@ var WebPage = (function () {
   function startRunning() {
     if (running) return;
     running = true;
+    performance.mark('combustion: running');
     statusBox.hidden = true;
     var keys = earlyKeys;
     earlyKeys = [];
@@ -398,12 +401,47 @@ var WebPage = (function () {
     return error;
   }
 
-  function moduleBytes() {
+  // The program's module, compiled: from the copy that the page in one file carries (deflated, with
+  // inflate.js beside it), else fetched
+  // from the server as soon as this script runs (the page's head already asked for it), compiled
+  // while it arrives where the browser can, its share received shown on the screen's area.
+  var programBytes = @PROGRAM_BYTES@;
+  var statusStep = $('status-step');
+  var statusShare = $('status-share');
+  function showShare(received) {
+    statusShare.textContent = Math.min(99, Math.floor(100 * received / programBytes)) + ' %';
+  }
+  function counted(response) {
+    if (!response.body || typeof ReadableStream !== 'function') return response;
+    var reader = response.body.getReader();
+    var received = 0;
+    var stream = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            controller.close();
+            return;
+          }
+          received += chunk.value.length;
+          showShare(received);
+          controller.enqueue(chunk.value);
+        });
+      },
+      cancel: function (reason) { return reader.cancel(reason); },
+    });
+    // The server's own type does not matter: the module is what the page asked for.
+    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+  function compiled(response) {
+    if (typeof WebAssembly.compileStreaming === 'function') return WebAssembly.compileStreaming(counted(response));
+    return counted(response).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+  function loadModule() {
     if (typeof combustionWasm === 'string') {
       var text = atob(combustionWasm);
       var bytes = new Uint8Array(text.length);
       for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      return Promise.resolve(bytes);
+      return WebAssembly.compile(combustionInflate(bytes));
     }
     return fetch('combustion.wasm', { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) {
@@ -411,7 +449,7 @@ var WebPage = (function () {
           response.statusText + ' » pour combustion.wasm. Ce fichier doit être à côté de index.html sur le serveur ; ' +
           'copiez-le, puis rechargez la page.');
       }
-      return response.arrayBuffer();
+      return compiled(response);
     }, function () {
       if (location.protocol === 'file:') {
         throw fetchFailure('Ouverte depuis un fichier, cette page ne peut pas charger son programme. Ouvrez plutôt ' +
@@ -421,6 +459,9 @@ var WebPage = (function () {
                          'réseau, puis rechargez la page.');
     });
   }
+  var programModule = failed ? null : loadModule();
+  // Its failure is said when the program's script asks for it (instantiateWasm), not before.
+  if (programModule) programModule.catch(function () {});
 
   // The program's options: the teacher's settings from the learning platform, else the address's
   // ?serie=N, ?niveau=N and ?eleve=NOM, refused as the program's own options refuse them.
@@ -494,12 +535,16 @@ var WebPage = (function () {
       else fail('Le programme n\'a pas démarré : ' + String(text).replace(/^combustion: /, '') + '.');
     },
     instantiateWasm: function (imports, receiveInstance) {
-      if (failed) return {};
-      moduleBytes().then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports);
-      }).then(function (result) {
-        moduleStarted = true;
-        receiveInstance(result.instance, result.module);
+      if (failed || !programModule) return {};
+      programModule.then(function (module) {
+        // The benchmark's marks: the module compiled, then the program's first wait.
+        performance.mark('combustion: compiled');
+        statusStep.textContent = 'Démarrage…';
+        statusShare.textContent = '';
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          moduleStarted = true;
+          receiveInstance(instance, module);
+        });
       }).catch(function (error) {
         if (moduleStarted) {
           stoppedOnError(error);
