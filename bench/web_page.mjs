@@ -176,7 +176,9 @@ for (const [name, condition] of Object.entries(conditions)) {
 // The targets of the page's load.
 let missed = false;
 const verdict = (met) => { if (!met) missed = true; return met ? 'met' : 'MISSED'; };
-const plain = measured['as it is'].pages[0];
+// The most bytes any navigation had asked for by its title (the tab's icon comes when the browser
+// gets to it, before the title or after).
+const plain = Object.values(measured).flatMap((condition) => condition.pages).reduce((most, load) => (load.encoded > most.encoded ? load : most));
 console.log(`body bytes to the title: ${plain.decoded} (target <= 160000: ${verdict(plain.decoded <= 160000)}), ` +
             `as served ${plain.encoded} (target <= 60000: ${verdict(plain.encoded <= 60000)})`);
 for (const name of ['as it is', 'the CPU slowed 4 times']) {
@@ -184,7 +186,7 @@ for (const name of ['as it is', 'the CPU slowed 4 times']) {
   console.log(`navigation to the title / an empty page, ${name}: ${ratio.toFixed(2)} times (target <= 3: ${verdict(ratio <= 3)})`);
 }
 const slow = measured['a slow network'];
-const slowPage = slow.pages[0];
+const slowPage = slow.pages.reduce((most, load) => (load.encoded > most.encoded ? load : most));
 const floor = 1000 * (slowPage.encoded / conditions['a slow network'].bytesPerSecond) + conditions['a slow network'].latency * slowPage.waiting;
 const slowRatio = median(slow.times) / floor;
 console.log(`slow network, to the title: ${ms(slow.times)}; the floor ${floor.toFixed(0)} ms (${slowPage.encoded} bytes at 50,000 a second, ` +
