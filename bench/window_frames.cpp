@@ -14,7 +14,6 @@
 
 namespace {
 
-using namespace console::machine;
 using namespace console::platform;
 using console::machine::CursorShape;
 using console::machine::VideoAdapter;
