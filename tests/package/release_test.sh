@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tests/package/release_test.sh: scripts/release holds every artefact with its checksum, and gives
-# the same bytes twice: a second run, a day later (faketime) and with the site assembled anew,
-# writes the same SHA256SUMS. The learning platform's package is the packer's with the default
+# the same bytes twice: a second run, a day later (faketime), with a file an older build left in the
+# site's folder, writes the same SHA256SUMS. The learning platform's package is the packer's with the default
 # settings, the site's zip unpacks to the site, the teacher's zip to their pages.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -53,8 +53,9 @@ PYTHON
 tar -tzf "$release/combustion-$upstream.tar.gz" >"$work/tarball"
 grep -qx "combustion-$upstream/README.md" "$work/tarball" || fail "the source tarball lacks combustion-$upstream/README.md"
 
-echo "release test: a second release, a day later, the site assembled anew" >&2
-rm -rf "$top/build/web/site" "$top/build/web/scorm-site" "$top/build/web/combustion.html"
+echo "release test: a second release, a day later" >&2
+rm -f "$top/build/web/combustion.html"
+touch "$top/build/web/site/stale-file-of-an-older-build"
 faketime '+1 day' "$top/scripts/release" >/dev/null
 if ! diff -u "$work/first" "$release/SHA256SUMS" >&2; then
     fail "the second release differs from the first"
