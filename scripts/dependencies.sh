@@ -44,11 +44,16 @@ command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # checks the manifest with xmllint and reads the zip with python3.
 scorm_packages=(python3)
 scorm_test_packages=(python3 libxml2-utils)
-# The Debian package: what debian/control's Build-Depends names, dpkg-buildpackage and git for the
-# clean copy it builds from; then the checks of the package test.
-package_packages=(build-essential debhelper dpkg-dev git cmake ninja-build libncurses-dev librsvg2-bin libsdl2-dev
-    libsdl2-gfx-dev libstb-dev pkgconf pandoc
-    lintian man-db desktop-file-utils appstream file xvfb xauth xdotool)
+# The Debian package (scripts/package): what debian/control's Build-Depends names (googletest for
+# the tests at build time), dpkg-buildpackage, and git for the release's tarball.
+package_packages=(build-essential debhelper dpkg-dev git cmake ninja-build libgtest-dev libncurses-dev librsvg2-bin
+    libsdl2-dev libsdl2-gfx-dev libstb-dev pkgconf pandoc)
+# The package test's checks: lintian, man, desktop-file-validate, appstreamcli, file; Xvfb and
+# xdotool for the desktop entry's window; devscripts for uscan and hardening-check, python3 for
+# the copyright check and the releases' server; autopkgtest and piuparts, with debootstrap for its
+# chroot.
+package_test_packages=(lintian man-db desktop-file-utils appstream file xvfb xauth xdotool devscripts python3
+    autopkgtest piuparts debootstrap)
 # Two package builds compared (tests/package/reproducible.sh).
 reproducible_packages=(faketime diffoscope)
 # The benchmarks (scripts/bench): Google Benchmark for the micro-benchmarks, tmux for the terminal,
