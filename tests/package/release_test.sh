@@ -14,6 +14,10 @@ fail() {
     exit 1
 }
 
+# The package's build runs its tests in the package test; here the release's files are checked,
+# so its builds skip them (nocheck leaves the .deb the same, as the package test shows).
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck"
+
 work="$(mktemp -d /tmp/combustion-release-test.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 version="$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)"
