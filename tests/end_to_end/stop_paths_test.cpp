@@ -762,7 +762,8 @@ TEST(StopPaths, StopsAtAnyMomentLeaveTheFolderHoldingTheRecordAloneAndWhole) {
             ASSERT_TRUE(run.awaitProgramStarted());
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
             run.signal(number);
-            const std::optional<Ending> ending = run.awaitEnd();
+            // A busy machine under the sanitizers may take long to wind the program up.
+            const std::optional<Ending> ending = run.awaitEnd(60s);
             ASSERT_TRUE(ending.has_value());
             EXPECT_EQ(*ending, killedBy(number));
         } else {
@@ -781,7 +782,7 @@ TEST(StopPaths, StopsAtAnyMomentLeaveTheFolderHoldingTheRecordAloneAndWhole) {
             run.type(next.substr(0, 1 + random() % next.size()));
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
             run.hangUp();
-            const std::optional<Ending> ending = run.awaitEnd();
+            const std::optional<Ending> ending = run.awaitEnd(60s);
             ASSERT_TRUE(ending.has_value());
             EXPECT_EQ(*ending, killedBy(SIGHUP));
         }
