@@ -575,7 +575,7 @@ test("an API that throws a Symbol, an object with no prototype, or answers value
   await page.close();
 });
 
-// A strict SCORM 1.2 stand-in: every element's rules as the specification of the data model
+// A strict SCORM 1.2 stand-in: every element's rules as SCORM 1.2's run-time data model
 // gives them (vocabularies, types, lengths, read-only and write-only elements, the calls' order);
 // each breach is kept in window.breaches and answered with its error code.
 const strictApi = `
