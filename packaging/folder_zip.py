@@ -10,7 +10,8 @@ import os
 import sys
 import zipfile
 
-FIXED_TIME = (1980, 1, 1, 0, 0, 0)
+# The same entries as the learning platform's package: a fixed date, mode 644, deflated.
+from scorm_package import entry
 
 
 def folder_files(folder):
@@ -33,11 +34,7 @@ def main(arguments):
             for name in files:
                 with open(os.path.join(folder, name), "rb") as file:
                     contents = file.read()
-                info = zipfile.ZipInfo(f"{prefix}/{name}", FIXED_TIME)
-                info.compress_type = zipfile.ZIP_DEFLATED
-                info.create_system = 3
-                info.external_attr = 0o100644 << 16
-                archive.writestr(info, contents, compresslevel=9)
+                archive.writestr(entry(f"{prefix}/{name}"), contents, compresslevel=9)
         os.replace(partial, output)
     except OSError as error:
         print(f"folder_zip: {error}", file=sys.stderr)
